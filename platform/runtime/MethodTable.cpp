@@ -1,0 +1,254 @@
+#include <algorithm>
+#include <memory>
+
+#include "RuntimeInternal.h"
+
+MethodCache::MethodCache(std::size_t capacity) : mask(capacity - 1), slots(new std::atomic<Method>[capacity]) {
+    for (std::size_t i = 0; i < capacity; ++i) slots[i].store(nullptr, std::memory_order_relaxed);
+}
+
+using namespace objc::internal;
+
+namespace {
+
+std::vector<const MethodCache*>& retiredCaches() {
+    static auto* list = new std::vector<const MethodCache*>;
+    return *list;
+}
+
+void retire(const MethodCache* cache) {
+    if (cache) retiredCaches().push_back(cache);
+}
+
+void insertSlot(MethodCache* cache, Method m) {
+    std::size_t i = m->sel->hash & cache->mask;
+    while (cache->slots[i].load(std::memory_order_relaxed)) i = (i + 1) & cache->mask;
+    cache->slots[i].store(m, std::memory_order_release);
+    ++cache->used;
+}
+
+void cacheLocked(Class cls, Method m) {
+    auto* cache = const_cast<MethodCache*>(cls->cache.load(std::memory_order_relaxed));
+    if (cache && (cache->used + 1) * 4 <= (cache->mask + 1) * 3) {
+        insertSlot(cache, m);
+        return;
+    }
+    std::size_t capacity = cache ? (cache->mask + 1) * 2 : 16;
+    auto* grown = new MethodCache(capacity);
+    if (cache)
+        for (std::size_t i = 0; i <= cache->mask; ++i)
+            if (Method old = cache->slots[i].load(std::memory_order_relaxed)) insertSlot(grown, old);
+    insertSlot(grown, m);
+    cls->cache.store(grown, std::memory_order_release);
+    retire(cache);
+}
+
+Method findInChainLocked(Class cls, SEL sel) {
+    for (Class c = cls; c; c = c->superclass)
+        if (Method m = ownMethodLocked(c, sel)) return m;
+    return nullptr;
+}
+
+std::string describe(id self, SEL sel) {
+    Class cls = object_getClass(self);
+    bool isClass = class_isMetaClass(cls);
+    return std::string(isClass ? "+[" : "-[") + class_getName(cls) + " " + sel_getName(sel) + "]";
+}
+
+}  // namespace
+
+namespace objc::internal {
+
+Method ownMethodLocked(Class cls, SEL sel) {
+    for (Method m : cls->methods)
+        if (m->sel == sel) return m;
+    return nullptr;
+}
+
+void flushCaches(Class cls) {
+    retire(cls->cache.exchange(nullptr, std::memory_order_acq_rel));
+    for (Class sub : cls->subclasses) flushCaches(sub);
+}
+
+}  // namespace objc::internal
+
+namespace {
+RuntimeLogSink& logSink() {
+    static RuntimeLogSink sink = nullptr;
+    return sink;
+}
+}  // namespace
+
+void objc_setLogSink(RuntimeLogSink sink) { logSink() = sink; }
+
+void objc_log(const std::string& line) {
+    if (auto sink = logSink()) sink(line);
+    else fprintf(stderr, "%s\n", line.c_str());
+}
+
+Method class_getInstanceMethod(Class cls, SEL sel) {
+    if (!cls || !sel) return nullptr;
+    std::lock_guard guard(runtimeLock());
+    return findInChainLocked(cls, sel);
+}
+
+Method class_getOwnMethod(Class cls, SEL sel) {
+    if (!cls || !sel) return nullptr;
+    std::lock_guard guard(runtimeLock());
+    return ownMethodLocked(cls, sel);
+}
+
+std::vector<Method> class_copyMethodList(Class cls) {
+    if (!cls) return {};
+    std::lock_guard guard(runtimeLock());
+    std::vector<Method> out = cls->methods;
+    std::sort(out.begin(), out.end(), [](Method a, Method b) { return a->sel->name < b->sel->name; });
+    return out;
+}
+
+const char* method_getTypeEncoding(Method m) { return m ? m->sig->encoding : nullptr; }
+
+bool class_respondsToSelector(Class cls, SEL sel) { return cls && sel && objc::lookupMethod(cls, sel); }
+
+namespace objc {
+
+Method lookupMethodSlow(Class cls, SEL sel) {
+    std::lock_guard guard(runtimeLock());
+    Method m = findInChainLocked(cls, sel);
+    if (m) cacheLocked(cls, m);
+    return m;
+}
+
+bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const char* types) {
+    if (!cls || !sel || !imp || !types) return false;
+    if (!encodingsMatch(types, sig.encoding)) {
+        objc_log(std::string("class_addMethod: type encoding ") + types + " does not fit the implementation of " +
+                 sel_getName(sel) + " (" + std::string(sig.encoding) + "); not added to " + class_getName(cls));
+        return false;
+    }
+    std::lock_guard guard(runtimeLock());
+    if (ownMethodLocked(cls, sel)) return false;
+    cls->methods.push_back(new objc_method{sel, &sig, {imp}});
+    flushCaches(cls);
+    return true;
+}
+
+void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacement, GenericImp* slot) {
+    if (!cls || !sel || !replacement) {
+        objc_log(std::string("MS:Warning: nil ") + (!cls ? "class" : !sel ? "message" : "implementation") +
+                 " argument for [" + class_getName(cls) + " " + (sel ? sel_getName(sel) : "nil") + "]");
+        return;
+    }
+    std::lock_guard guard(runtimeLock());
+    Method found = findInChainLocked(cls, sel);
+    if (!found) {
+        objc_log(std::string("MS:Warning: message not found [") + class_getName(cls) + " " + sel_getName(sel) + "]");
+        return;
+    }
+    if (!sameSignature(*found->sig, sig)) {
+        objc_log(std::string("MS:Warning: signature mismatch for [") + class_getName(cls) + " " + sel_getName(sel) +
+                 "]: the method has " + std::string(found->sig->encoding) + ", the replacement " + sig.encoding + "; not hooked");
+        return;
+    }
+    GenericImp previous = found->imp.load(std::memory_order_acquire);
+    if (slot) *slot = previous;  // visible before the replacement can run
+    if (found == ownMethodLocked(cls, sel)) {
+        found->imp.store(replacement, std::memory_order_release);
+    } else {
+        // Inherited: the replacement goes on this class alone; the slot runs the inherited code.
+        cls->methods.push_back(new objc_method{sel, found->sig, {replacement}});
+    }
+    flushCaches(cls);
+}
+
+void throwUnrecognized(id self, SEL sel) {
+    bool isClass = class_isMetaClass(object_getClass(self));
+    throw UnrecognizedSelector(describe(self, sel) + ": unrecognized selector sent to " +
+                               (isClass ? "class" : "instance"));
+}
+
+void throwMismatch(id self, SEL sel, const Signature& have, const Signature& sent) {
+    throw SignatureMismatch(describe(self, sel) + ": sent as " + std::string(sent.encoding) + " but the method's signature is " +
+                            have.encoding);
+}
+
+namespace {
+
+std::string argumentError(id self, SEL sel, std::size_t index, Type want, const char* why) {
+    return describe(self, sel) + ": argument " + std::to_string(index + 1) + " must be " + typeName(want) + ", " + why;
+}
+
+// Converts one dynamic argument to the parameter type; nil is the zero of any type.
+Value convertArgument(id self, SEL sel, std::size_t index, Type want, const Value& v) {
+    if (std::holds_alternative<std::monostate>(v)) {
+        switch (want) {
+            case Type::Object: return ObjectRef();
+            case Type::Bool: return false;
+            case Type::Long: return 0L;
+            case Type::ULong: return 0UL;
+            case Type::Double: return 0.0;
+            case Type::Sel: return SEL(nullptr);
+            case Type::Point: return CGPoint{};
+            case Type::Size: return CGSize{};
+            case Type::Rect: return CGRect{};
+            case Type::Void: break;
+        }
+    }
+    auto fail = [&](const char* why) -> Value {
+        throw SignatureMismatch(argumentError(self, sel, index, want, why));
+    };
+    switch (want) {
+        case Type::Object:
+            if (std::holds_alternative<ObjectRef>(v)) return v;
+            return fail("got a value that is not an object");
+        case Type::Bool:
+            if (std::holds_alternative<bool>(v)) return v;
+            return fail("got something else (use YES or NO)");
+        case Type::Long:
+            if (auto* l = std::get_if<long>(&v)) return *l;
+            if (auto* u = std::get_if<unsigned long>(&v); u && *u <= static_cast<unsigned long>(LONG_MAX))
+                return static_cast<long>(*u);
+            return fail("got something else (use a whole number)");
+        case Type::ULong:
+            if (auto* u = std::get_if<unsigned long>(&v)) return *u;
+            if (auto* l = std::get_if<long>(&v); l && *l >= 0) return static_cast<unsigned long>(*l);
+            return fail("got something else (use a whole number of 0 or more)");
+        case Type::Double:
+            if (auto* d = std::get_if<double>(&v)) return *d;
+            if (auto* l = std::get_if<long>(&v)) return static_cast<double>(*l);
+            if (auto* u = std::get_if<unsigned long>(&v)) return static_cast<double>(*u);
+            return fail("got something else (use a number)");
+        case Type::Sel:
+            if (std::holds_alternative<SEL>(v)) return v;
+            return fail("got something else");
+        case Type::Point:
+            if (std::holds_alternative<CGPoint>(v)) return v;
+            return fail("got something else");
+        case Type::Size:
+            if (std::holds_alternative<CGSize>(v)) return v;
+            return fail("got something else");
+        case Type::Rect:
+            if (std::holds_alternative<CGRect>(v)) return v;
+            return fail("got something else (use {x,y,w,h})");
+        case Type::Void: break;
+    }
+    return fail("has an unknown type");
+}
+
+}  // namespace
+
+Value sendDynamic(id self, SEL sel, std::span<const Value> args) {
+    if (!self) return {};
+    Method m = lookupMethod(self->isa, sel);
+    if (!m) throwUnrecognized(self, sel);
+    const Signature& sig = *m->sig;
+    if (args.size() != sig.args.size())
+        throw SignatureMismatch(describe(self, sel) + " takes " + std::to_string(sig.args.size()) +
+                                " argument(s), got " + std::to_string(args.size()));
+    std::vector<Value> converted;
+    converted.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) converted.push_back(convertArgument(self, sel, i, sig.args[i], args[i]));
+    return sig.invoke(m->imp.load(std::memory_order_acquire), self, sel, converted);
+}
+
+}  // namespace objc

@@ -1,0 +1,129 @@
+#include "RuntimeTestSupport.h"
+
+using objc::ObjectRef;
+using objc::send;
+
+namespace {
+
+void noArgs(id, SEL) {}
+void oneObject(id self, SEL, id value) { object_setIvarNamed(self, "_value", value); }
+ObjectRef getter(id self, SEL) { return object_getIvarNamed(self, "_value"); }
+long twice(id, SEL, long n) { return n * 2; }
+double half(id, SEL, double d) { return d / 2; }
+CGRect inset(id, SEL, CGRect r, double by) {
+    return {{r.origin.x + by, r.origin.y + by}, {r.size.width - 2 * by, r.size.height - 2 * by}};
+}
+
+Class makeClass() {
+    return objc::ClassBuilder(uniqueName("Thing"), "NSObject")
+        .ivar("_value")
+        .method("twice:", &twice)
+        .method("half:", &half)
+        .method("inset:by:", &inset)
+        .build();
+}
+
+TEST(Methods, AddMethodChecksEncodingsAndKeepsExistingMethods) {
+    Class cls = makeClass();
+    struct Case {
+        const char* sel;
+        bool added;
+    };
+    EXPECT_TRUE(class_addMethod(cls, SEL_("ping"), &noArgs, "v@:"));
+    EXPECT_TRUE(class_addMethod(cls, SEL_("setValue:"), &oneObject, "v@:@"));
+    EXPECT_TRUE(class_addMethod(cls, SEL_("value"), &getter, "@16@0:8")) << "offsets are ignored";
+
+    RuntimeLog log;
+    EXPECT_FALSE(class_addMethod(cls, SEL_("pong"), &noArgs, "v@:@")) << "encoding does not fit";
+    EXPECT_TRUE(log.contains("does not fit"));
+    EXPECT_FALSE(class_respondsToSelector(cls, SEL_("pong")));
+
+    EXPECT_FALSE(class_addMethod(cls, SEL_("twice:"), +[](id, SEL, long) -> long { return -1; }, "q@:q"))
+        << "the class's own method stays";
+    EXPECT_EQ(send<long>(objc::makeObject(cls), SEL_("twice:"), 21), 42);
+
+    // A subclass may add its own method under an inherited selector.
+    Class sub = objc::ClassBuilder(uniqueName("SubThing"), cls).build();
+    EXPECT_TRUE(class_addMethod(sub, SEL_("twice:"), +[](id, SEL, long n) -> long { return n * 3; }, "q@:q"));
+    EXPECT_EQ(send<long>(objc::makeObject(sub), SEL_("twice:"), 2), 6);
+    EXPECT_EQ(send<long>(objc::makeObject(cls), SEL_("twice:"), 2), 4);
+}
+
+TEST(Methods, AddingToASuperclassReachesSubclassesWithWarmCaches) {
+    Class cls = makeClass();
+    Class sub = objc::ClassBuilder(uniqueName("SubThing"), cls).build();
+    ObjectRef obj = objc::makeObject(sub);
+    EXPECT_EQ(send<long>(obj, SEL_("twice:"), 1), 2);  // fills the subclass cache
+    EXPECT_FALSE(send<bool>(obj, SEL_("respondsToSelector:"), SEL_("ping")));
+    class_addMethod(cls, SEL_("ping"), &noArgs, "v@:");
+    EXPECT_TRUE(send<bool>(obj, SEL_("respondsToSelector:"), SEL_("ping")));
+    EXPECT_NO_THROW(send(obj, SEL_("ping")));
+}
+
+TEST(Methods, SendingChecksTheSignature) {
+    Class cls = makeClass();
+    ObjectRef obj = objc::makeObject(cls);
+    EXPECT_DOUBLE_EQ(send<double>(obj, SEL_("half:"), 3.0), 1.5);
+    EXPECT_EQ(send<CGRect>(obj, SEL_("inset:by:"), CGRectMake(0, 0, 10, 10), 1.0), CGRectMake(1, 1, 8, 8));
+
+    try {
+        send<long>(obj, SEL_("half:"), 3.0);
+        FAIL() << "a wrong result type must be reported";
+    } catch (const objc::SignatureMismatch& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("half:"), std::string::npos);
+        EXPECT_NE(what.find(class_getName(cls)), std::string::npos);
+        EXPECT_NE(what.find("d@:d"), std::string::npos);
+        EXPECT_NE(what.find("q@:d"), std::string::npos);
+    }
+    EXPECT_THROW(send<long>(obj, SEL_("twice:"), obj), objc::SignatureMismatch);
+    EXPECT_THROW(send(obj, SEL_("noSuchMessage")), UnrecognizedSelector);
+}
+
+TEST(Methods, SendingToNothingGivesZeroValues) {
+    id nothing = nullptr;
+    EXPECT_EQ(send<long>(nothing, SEL_("twice:"), 4), 0);
+    EXPECT_FALSE(send<bool>(nothing, SEL_("anything")));
+    EXPECT_EQ(send<CGRect>(nothing, SEL_("frame")), CGRectZero);
+    EXPECT_FALSE(send<ObjectRef>(nothing, SEL_("value")));
+    EXPECT_NO_THROW(send(nothing, SEL_("ping")));
+}
+
+TEST(Methods, DynamicSendConvertsArguments) {
+    Class cls = makeClass();
+    ObjectRef obj = objc::makeObject(cls);
+    std::vector<objc::Value> args{objc::Value(21L)};
+    EXPECT_EQ(std::get<long>(objc::sendDynamic(obj, SEL_("twice:"), args)), 42);
+    args = {objc::Value(5L)};
+    EXPECT_DOUBLE_EQ(std::get<double>(objc::sendDynamic(obj, SEL_("half:"), args)), 2.5) << "whole numbers widen";
+    args = {objc::Value()};
+    EXPECT_EQ(std::get<long>(objc::sendDynamic(obj, SEL_("twice:"), args)), 0) << "nil is the zero of any type";
+
+    struct Case {
+        const char* sel;
+        std::vector<objc::Value> args;
+        const char* error;
+    };
+    const Case bad[] = {
+        {"twice:", {}, "takes 1 argument(s), got 0"},
+        {"twice:", {objc::Value(true)}, "argument 1 must be NSInteger"},
+        {"inset:by:", {objc::Value(1L), objc::Value(1L)}, "argument 1 must be CGRect"},
+    };
+    for (const auto& c : bad) {
+        try {
+            objc::sendDynamic(obj, sel_registerName(c.sel), c.args);
+            ADD_FAILURE() << c.sel;
+        } catch (const objc::SignatureMismatch& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Methods, ReflectionListsOwnMethodsWithSignatures) {
+    Class cls = makeClass();
+    std::vector<std::string> seen;
+    for (Method m : class_copyMethodList(cls)) seen.push_back(std::string(sel_getName(m->sel)) + " " + method_getTypeEncoding(m));
+    EXPECT_EQ(seen, (std::vector<std::string>{"half: d@:d", "inset:by: {CGRect={CGPoint=dd}{CGSize=dd}}@:{CGRect={CGPoint=dd}{CGSize=dd}}d", "twice: q@:q"}));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <thread>
+
+#include "RuntimeTestSupport.h"
+
+using objc::ObjectRef;
+using objc::send;
+using objc::WeakRef;
+
+namespace {
+
+std::atomic<int> destroyed{0};
+struct Tracked : objc_object {
+    ~Tracked() override { ++destroyed; }
+};
+
+ObjectRef refusingInit(id, SEL) { return nullptr; }
+
+TEST(Objects, ReleaseToZeroDeallocatesAndWeakReadsNothing) {
+    Class cls = objc::ClassBuilder(uniqueName("Tracked"), "NSObject").instances<Tracked>().build();
+    int before = destroyed;
+    WeakRef<objc_object> weak;
+    {
+        ObjectRef obj = objc::makeObject(cls);
+        ASSERT_NE(objc::as<Tracked>(obj), nullptr);
+        weak = obj.get();
+        ObjectRef second = weak.lock();
+        EXPECT_EQ(second.get(), obj.get());
+        EXPECT_EQ(obj->refcount.load(), 2);
+    }
+    EXPECT_EQ(destroyed, before + 1);
+    EXPECT_FALSE(weak.lock());
+}
+
+TEST(Objects, RefusingInitialiserFreesTheAllocation) {
+    Class cls = objc::ClassBuilder(uniqueName("Refuser"), "NSObject")
+                    .instances<Tracked>()
+                    .method("initWithSession:", +[](id, SEL, id) -> ObjectRef { return nullptr; })
+                    .method("init", &refusingInit)
+                    .build();
+    int before = destroyed;
+    WeakRef<objc_object> weak;
+    ObjectRef made = [&] {
+        ObjectRef fresh = send<ObjectRef>(cls, SEL_("alloc"));
+        weak = fresh.get();
+        return send<ObjectRef>(fresh, SEL_("initWithSession:"), nullptr);
+    }();
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(weak.lock());
+    EXPECT_EQ(destroyed, before + 1);
+    EXPECT_FALSE(send<ObjectRef>(cls, SEL_("new"))) << "new goes through init too";
+    EXPECT_EQ(destroyed, before + 2);
+}
+
+TEST(Objects, ClassTestsAndInstanceVariablesFollowTheChain) {
+    Class base = objc::ClassBuilder(uniqueName("View"), "NSObject").ivar("_photoView").build();
+    Class derived = objc::ClassBuilder(uniqueName("PhotoView"), base).ivar("_imageView").build();
+    Class other = objc::ClassBuilder(uniqueName("Other"), "NSObject").build();
+    ObjectRef obj = objc::makeObject(derived);
+    ObjectRef inner = objc::makeObject(other);
+
+    EXPECT_TRUE(send<bool>(obj, SEL_("isKindOfClass:"), base));
+    EXPECT_TRUE(send<bool>(obj, SEL_("isKindOfClass:"), objc_getClass("NSObject")));
+    EXPECT_FALSE(send<bool>(obj, SEL_("isKindOfClass:"), other));
+    EXPECT_TRUE(send<bool>(obj, SEL_("isMemberOfClass:"), derived));
+    EXPECT_FALSE(send<bool>(obj, SEL_("isMemberOfClass:"), base)) << "membership is exact";
+    EXPECT_TRUE(send<bool>(derived, SEL_("respondsToSelector:"), SEL_("alloc")));
+
+    EXPECT_TRUE(object_setIvarNamed(obj, "_photoView", inner)) << "inherited variable";
+    EXPECT_EQ(object_getIvarNamed(obj, "_photoView"), inner.get());
+    EXPECT_EQ(object_getIvarNamed(obj, "_imageView"), nullptr);
+    EXPECT_FALSE(object_setIvarNamed(inner, "_photoView", obj)) << "not on the other object's chain";
+    EXPECT_EQ(object_getIvarNamed(inner, "_photoView"), nullptr);
+    EXPECT_EQ(object_getIvarNamed(nullptr, "_photoView"), nullptr);
+}
+
+TEST(Objects, ClassesAreFoundByNameAndHaveMetaClasses) {
+    std::string name = uniqueName("Named");
+    EXPECT_EQ(objc_getClass(name), nullptr);
+    Class cls = objc::ClassBuilder(name, "NSObject").build();
+    EXPECT_EQ(objc_getClass(name), cls);
+    Class meta = object_getClass(cls);
+    EXPECT_TRUE(class_isMetaClass(meta));
+    EXPECT_EQ(class_getSuperclass(meta), object_getClass(objc_getClass("NSObject")));
+    EXPECT_EQ(objc_allocateClassPair(objc_getClass("NSObject"), name), nullptr) << "names are unique";
+    EXPECT_EQ(sel_registerName("answer"), SEL_("answer")) << "selectors are interned";
+}
+
+TEST(Objects, WeakReferencesRaceWithTheLastRelease) {
+    Class cls = objc::ClassBuilder(uniqueName("Racer"), "NSObject").instances<Tracked>().build();
+    for (int round = 0; round < 200; ++round) {
+        ObjectRef obj = objc::makeObject(cls);
+        WeakRef<objc_object> weak(obj.get());
+        std::thread reader([weak] {
+            for (int i = 0; i < 50; ++i) {
+                if (ObjectRef r = weak.lock()) {
+                    EXPECT_NE(r->isa, nullptr);
+                }
+            }
+        });
+        obj = nullptr;
+        reader.join();
+        EXPECT_FALSE(weak.lock());
+    }
+}
+
+}  // namespace
