@@ -175,6 +175,39 @@ void ClassBuilder::add(Class cls, std::string_view sel, const Signature& sig, Ge
         throw std::logic_error("duplicate method " + std::string(sel) + " on " + cls->name);
 }
 
+namespace {
+struct PendingClass {
+    std::string superclass;
+    void (*define)();
+};
+std::recursive_mutex& pendingLock() {
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
+}
+std::vector<PendingClass>& pendingClasses() {
+    static auto* list = new std::vector<PendingClass>;
+    return *list;
+}
+}  // namespace
+
+ClassRegistration::ClassRegistration(std::string_view superclass, void (*define)()) {
+    std::lock_guard guard(pendingLock());
+    auto& pending = pendingClasses();
+    pending.push_back({std::string(superclass), define});
+    // Define everything whose superclass now exists, until nothing changes.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (!objc_getClass(pending[i].superclass)) continue;
+            auto fn = pending[i].define;
+            pending.erase(pending.begin() + static_cast<long>(i));
+            fn();
+            progress = true;
+            break;
+        }
+    }
+}
+
 Class ClassBuilder::build() {
     objc_registerClassPair(cls_);
     return cls_;

@@ -191,6 +191,7 @@ Value convertArgument(id self, SEL sel, std::size_t index, Type want, const Valu
             case Type::Point: return CGPoint{};
             case Type::Size: return CGSize{};
             case Type::Rect: return CGRect{};
+            case Type::CString: return static_cast<const char*>(nullptr);
             case Type::Void: break;
         }
     }
@@ -230,6 +231,9 @@ Value convertArgument(id self, SEL sel, std::size_t index, Type want, const Valu
         case Type::Rect:
             if (std::holds_alternative<CGRect>(v)) return v;
             return fail("got something else (use {x,y,w,h})");
+        case Type::CString:
+            if (std::holds_alternative<const char*>(v)) return v;
+            return fail("got something else");
         case Type::Void: break;
     }
     return fail("has an unknown type");

@@ -126,6 +126,8 @@ template <> struct ArgNorm<int> { using type = long; };
 template <> struct ArgNorm<long long> { using type = long; };
 template <> struct ArgNorm<unsigned> { using type = unsigned long; };
 template <> struct ArgNorm<float> { using type = double; };
+template <> struct ArgNorm<char*> { using type = const char*; };
+template <std::size_t N> struct ArgNorm<char[N]> { using type = const char*; };
 template <class T> using ArgNormT = typename ArgNorm<std::remove_cvref_t<T>>::type;
 
 template <class T> struct ResultNorm { using type = T; };
@@ -250,6 +252,12 @@ template <class T>
 objc_object* factoryFor() {
     return new T();
 }
+
+// Defines a class at load time as soon as its superclass exists, whatever the
+// order in which a library's static initialisers run.
+struct ClassRegistration {
+    ClassRegistration(std::string_view superclass, void (*define)());
+};
 
 class ClassBuilder {
 public:

@@ -16,6 +16,7 @@ const char* typeName(Type t) {
         case Type::Point: return "CGPoint";
         case Type::Size: return "CGSize";
         case Type::Rect: return "CGRect";
+        case Type::CString: return "C string";
     }
     return "?";
 }

@@ -6,6 +6,7 @@
 //
 // An implementation has the form R (*)(id self, SEL _cmd, A...), where each A is
 // one of: id, bool, long, unsigned long, double, SEL, CGPoint, CGSize, CGRect,
+// const char* (borrowed, like UTF8String),
 // and R is void, Ref<objc_object> or one of those value types.
 
 #include <array>
@@ -31,6 +32,7 @@ enum class Type : char {
     Point = 'P',
     Size = 'S',
     Rect = 'R',
+    CString = '*',
 };
 
 const char* typeName(Type t);
@@ -47,13 +49,14 @@ constexpr std::string_view typeEncoding(Type t) {
         case Type::ULong: return "Q";
         case Type::Double: return "d";
         case Type::Sel: return ":";
+        case Type::CString: return "*";
     }
     return "?";
 }
 
 // A dynamically typed argument or result.
 using Value = std::variant<std::monostate, ObjectRef, bool, long, unsigned long, double, SEL,
-                           CGPoint, CGSize, CGRect>;
+                           CGPoint, CGSize, CGRect, const char*>;
 
 using GenericImp = void (*)();
 
@@ -90,6 +93,7 @@ template <> struct TypeOf<SEL> { static constexpr Type value = Type::Sel; };
 template <> struct TypeOf<CGPoint> { static constexpr Type value = Type::Point; };
 template <> struct TypeOf<CGSize> { static constexpr Type value = Type::Size; };
 template <> struct TypeOf<CGRect> { static constexpr Type value = Type::Rect; };
+template <> struct TypeOf<const char*> { static constexpr Type value = Type::CString; };
 
 template <class T> concept ArgType = requires { TypeOf<T>::value; } && !std::is_same_v<T, void> &&
                                      !std::is_same_v<T, ObjectRef>;

@@ -1,0 +1,5 @@
+// Installs nothing yet: this group's replacements have not been written.
+
+#include "StartupSteps.h"
+
+void SettingsEntryHooks::install() {}

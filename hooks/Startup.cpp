@@ -1,0 +1,38 @@
+// The library's load-time entry: the start-up steps, in this order, each to
+// its end before the next. After the last one the library only runs when the
+// host calls a replaced or added method.
+
+#include "StartupSteps.h"
+#include "platform/foundation/Transcript.h"
+
+namespace {
+
+struct Step {
+    const char* name;
+    void (*run)();
+};
+
+constexpr Step kStartupSteps[] = {
+    {"LaunchHooks", &LaunchHooks::install},
+    {"HostFrameworkLoader", &HostFrameworkLoader::loadBookmarksFramework},
+    {"SettingsEntryHooks", &SettingsEntryHooks::install},
+    {"HostFrameworkLoader", &HostFrameworkLoader::loadSharedFrameworks},
+    {"MessagingPrivacyHooks", &MessagingPrivacyHooks::install},
+    {"DarkModeOverride", &DarkModeOverride::run},
+    {"NewsFeedHooks", &NewsFeedHooks::install},
+    {"StorySeenHooks", &StorySeenHooks::install},
+    {"AdBlockHooks", &AdBlockHooks::install},
+    {"VideoSaveHooks", &VideoSaveHooks::install},
+    {"StorySaveHooks", &StorySaveHooks::install},
+    {"StoryAutoAdvanceHooks", &StoryAutoAdvanceHooks::install},
+    {"LikeConfirmationHooks", &LikeConfirmationHooks::install},
+};
+
+__attribute__((constructor)) void runStartupSteps() {
+    for (const Step& step : kStartupSteps) {
+        platform::trace("startup", step.name);
+        step.run();
+    }
+}
+
+}  // namespace

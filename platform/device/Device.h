@@ -1,0 +1,22 @@
+#pragma once
+
+// The simulated device: one object that every platform service reads.
+
+#include <string>
+
+namespace platform {
+
+struct Device {
+    static Device& shared();
+
+    std::string systemVersion = "16.0";
+
+    // True when the system version is at least major.minor.
+    bool systemAtLeast(int major, int minor = 0) const;
+    // Sets a field by its name from text; false when the field or value is unknown.
+    bool set(const std::string& field, const std::string& value, std::string* error = nullptr);
+    // Back to the defaults (tests).
+    void reset() { *this = Device(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "MainQueue.h"
+
+namespace platform {
+
+MainQueue& MainQueue::shared() {
+    static auto* queue = new MainQueue;
+    return *queue;
+}
+
+MainQueue::MainQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void MainQueue::async(std::function<void()> work) {
+    {
+        std::lock_guard guard(lock_);
+        posted_.push_back(std::move(work));
+    }
+    changed_.notify_all();
+}
+
+void MainQueue::after(double delay, std::function<void()> work) {
+    {
+        std::lock_guard guard(lock_);
+        uint64_t seq = ++sequence_;
+        timers_.emplace(std::pair(now_ + (delay > 0 ? delay : 0), seq), Timer{std::move(work), 0, seq});
+    }
+    changed_.notify_all();
+}
+
+uint64_t MainQueue::every(double interval, std::function<void()> work) {
+    std::lock_guard guard(lock_);
+    uint64_t seq = ++sequence_;
+    timers_.emplace(std::pair(now_ + interval, seq), Timer{std::move(work), interval > 0 ? interval : 0.001, seq});
+    return seq;
+}
+
+void MainQueue::cancel(uint64_t timer) {
+    std::lock_guard guard(lock_);
+    std::erase_if(timers_, [&](auto& entry) { return entry.second.id == timer; });
+}
+
+double MainQueue::now() const {
+    std::lock_guard guard(lock_);
+    return now_;
+}
+
+// Runs the next posted work item, or the earliest timer due by `until`. Lock held on entry and exit.
+bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, double until) {
+    if (!posted_.empty()) {
+        auto work = std::move(posted_.front());
+        posted_.pop_front();
+        lock.unlock();
+        work();
+        lock.lock();
+        return true;
+    }
+    if (timers_.empty() || timers_.begin()->first.first > until) return false;
+    auto node = timers_.extract(timers_.begin());
+    double at = node.key().first;
+    if (at > now_) now_ = at;
+    Timer timer = std::move(node.mapped());
+    if (timer.interval > 0) {
+        // Re-armed before it runs, so the work may cancel its own timer.
+        timers_.emplace(std::pair(at + timer.interval, timer.id), Timer{timer.work, timer.interval, timer.id});
+    }
+    lock.unlock();
+    timer.work();
+    lock.lock();
+    return true;
+}
+
+void MainQueue::drain() {
+    std::unique_lock lock(lock_);
+    while (runOne(lock, now_)) {
+    }
+}
+
+void MainQueue::advance(double seconds) {
+    std::unique_lock lock(lock_);
+    double target = now_ + (seconds > 0 ? seconds : 0);
+    while (runOne(lock, target)) {
+    }
+    now_ = target;
+}
+
+void MainQueue::settle(std::chrono::milliseconds bound) {
+    auto deadline = std::chrono::steady_clock::now() + bound;
+    std::unique_lock lock(lock_);
+    for (;;) {
+        while (runOne(lock, now_)) {
+        }
+        if (activities_ == 0) return;
+        if (changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+            while (runOne(lock, now_)) {
+            }
+            return;
+        }
+    }
+}
+
+void MainQueue::beginActivity() {
+    std::lock_guard guard(lock_);
+    ++activities_;
+}
+
+void MainQueue::endActivity() {
+    {
+        std::lock_guard guard(lock_);
+        --activities_;
+    }
+    changed_.notify_all();
+}
+
+void MainQueue::reset() {
+    std::lock_guard guard(lock_);
+    posted_.clear();
+    timers_.clear();
+    now_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+// The main thread's run loop on a virtual clock. Work and timers run only when
+// the main thread drains or advances the queue; tests and the simulator move
+// time forward and never sleep.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+class MainQueue {
+public:
+    static MainQueue& shared();
+
+    // Any thread: runs `work` on the main thread, in the order posted.
+    void async(std::function<void()> work);
+    // Any thread: runs `work` once the virtual clock has moved `delay` seconds on.
+    void after(double delay, std::function<void()> work);
+    // A repeating timer; returns a handle for cancel().
+    uint64_t every(double interval, std::function<void()> work);
+    void cancel(uint64_t timer);
+
+    double now() const;
+
+    // Main thread: runs posted work and due timers until nothing more is runnable now.
+    void drain();
+    // Main thread: advances the clock by `seconds`, running each timer at its own time.
+    void advance(double seconds);
+    // Main thread: drains, then waits (real time, at most `bound`) while work is in flight
+    // on other threads, draining what they post back.
+    void settle(std::chrono::milliseconds bound = std::chrono::milliseconds(5000));
+
+    // Marks work running elsewhere that will post back here (URL tasks, platform queues).
+    void beginActivity();
+    void endActivity();
+
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // The thread that drains becomes the main thread (the one that created the queue by default).
+    void adoptCurrentThread() { mainThread_ = std::this_thread::get_id(); }
+    // Drops all pending work and timers and resets the clock (tests).
+    void reset();
+
+private:
+    MainQueue();
+    struct Timer {
+        std::function<void()> work;
+        double interval;  // 0: fires once
+        uint64_t id;
+    };
+    bool runOne(std::unique_lock<std::mutex>& lock, double until);
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> posted_;
+    std::multimap<std::pair<double, uint64_t>, Timer> timers_;  // by (time, sequence)
+    double now_ = 0;
+    uint64_t sequence_ = 0;
+    int activities_ = 0;
+    std::thread::id mainThread_;
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "NSDictionary.h"
+
+#include "NSArray.h"
+#include "PropertyList.h"
+#include "NSString.h"
+
+using objc::ObjectRef;
+
+Class NSDictionary::cls() {
+    static Class c = objc::requireClass("NSDictionary");
+    return c;
+}
+Class NSMutableDictionary::cls() {
+    static Class c = objc::requireClass("NSMutableDictionary");
+    return c;
+}
+
+objc::Ref<NSDictionary> NSDictionary::make() {
+    return objc::Ref<NSDictionary>::adopt(static_cast<NSDictionary*>(class_createInstance(cls()).leak()));
+}
+objc::Ref<NSMutableDictionary> NSMutableDictionary::make() {
+    return objc::Ref<NSMutableDictionary>::adopt(
+        static_cast<NSMutableDictionary*>(class_createInstance(cls()).leak()));
+}
+
+id NSDictionary::find(const std::string& key) const {
+    for (auto& [k, v] : entries)
+        if (k == key) return v.get();
+    return nullptr;
+}
+
+void NSDictionary::set(const std::string& key, id value) {
+    if (!value) return remove(key);
+    for (auto& [k, v] : entries)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    entries.emplace_back(key, value);
+}
+
+void NSDictionary::remove(const std::string& key) {
+    std::erase_if(entries, [&](auto& e) { return e.first == key; });
+}
+
+namespace {
+
+NSDictionary& self(id obj) { return *static_cast<NSDictionary*>(obj); }
+
+unsigned long count(id obj, SEL) { return self(obj).entries.size(); }
+ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).find(objc::textOf(key)); }
+ObjectRef allKeys(id obj, SEL) {
+    std::vector<ObjectRef> keys;
+    for (auto& e : self(obj).entries) keys.push_back(objc::str(e.first));
+    return NSArray::make(std::move(keys));
+}
+void setObjectForKey(id obj, SEL, id value, id key) {
+    if (!value || !objc::as<NSString>(key)) throw std::invalid_argument("setObject:forKey: needs an object and a text key");
+    self(obj).set(objc::textOf(key), value);
+}
+void removeObjectForKey(id obj, SEL, id key) { self(obj).remove(objc::textOf(key)); }
+
+// Every dictionary and array inside is changeable when sent to NSMutableDictionary.
+ObjectRef dictionaryWithContentsOfFile(id cls, SEL, id path) {
+    bool mutableContainers = cls == NSMutableDictionary::cls();
+    platform::plist::Format format{};
+    ObjectRef root = platform::plist::readFile(objc::textOf(path), mutableContainers, &format);
+    auto* dict = objc::as<NSDictionary>(root);
+    if (!dict) return nullptr;
+    dict->readFromBinary = format == platform::plist::Format::Binary;
+    return root;
+}
+
+bool writeToFileAtomically(id obj, SEL, id path, bool) {
+    // Always through a temporary file: a torn file is never left behind.
+    auto format = self(obj).readFromBinary ? platform::plist::Format::Binary : platform::plist::Format::Xml;
+    return platform::plist::writeFile(objc::textOf(path), obj, format);
+}
+
+objc::ClassRegistration dictionaryClass("NSObject", [] {
+    objc::ClassBuilder("NSDictionary", "NSObject")
+        .instances<NSDictionary>()
+        .method("count", &count)
+        .method("objectForKey:", &objectForKey)
+        .method("allKeys", &allKeys)
+        .classMethod("dictionaryWithContentsOfFile:", &dictionaryWithContentsOfFile)
+        .method("writeToFile:atomically:", &writeToFileAtomically)
+        .build();
+});
+
+objc::ClassRegistration mutableDictionaryClass("NSDictionary", [] {
+    objc::ClassBuilder("NSMutableDictionary", "NSDictionary")
+        .instances<NSMutableDictionary>()
+        .method("setObject:forKey:", &setObjectForKey)
+        .method("removeObjectForKey:", &removeObjectForKey)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/Runtime.h"
+
+// Objects under text keys, kept in insertion order.
+struct NSDictionary : objc_object {
+    std::vector<std::pair<std::string, objc::ObjectRef>> entries;
+    // Read from a binary property list: writing it back keeps that format.
+    bool readFromBinary = false;
+    static Class cls();
+    static objc::Ref<NSDictionary> make();
+    id find(const std::string& key) const;  // borrowed; nil when absent
+    void set(const std::string& key, id value);
+    void remove(const std::string& key);
+};
+
+struct NSMutableDictionary : NSDictionary {
+    static Class cls();
+    static objc::Ref<NSMutableDictionary> make();
+};

@@ -1,0 +1,125 @@
+#include "NSURL.h"
+
+#include "NSString.h"
+
+using objc::ObjectRef;
+
+Class NSURL::cls() {
+    static Class c = objc::requireClass("NSURL");
+    return c;
+}
+
+namespace {
+
+bool validAddress(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text)
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}')
+            return false;
+    return true;
+}
+
+std::string percentDecode(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The text after "scheme://authority", up to any query or fragment.
+std::string pathPart(const std::string& url) {
+    auto scheme = url.find("://");
+    std::size_t start = scheme == std::string::npos ? 0 : url.find('/', scheme + 3);
+    if (start == std::string::npos) return "";
+    auto end = url.find_first_of("?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+objc::Ref<NSURL> NSURL::fromString(const std::string& text) {
+    if (!validAddress(text)) return nullptr;
+    auto u = objc::Ref<NSURL>::adopt(static_cast<NSURL*>(class_createInstance(cls()).leak()));
+    u->absolute = text;
+    return u;
+}
+
+objc::Ref<NSURL> NSURL::fileURL(const std::string& path) {
+    auto u = objc::Ref<NSURL>::adopt(static_cast<NSURL*>(class_createInstance(cls()).leak()));
+    std::string encoded;
+    for (unsigned char c : path) {
+        if (c <= 0x20 || c >= 0x7F || c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            encoded += buf;
+        } else {
+            encoded += static_cast<char>(c);
+        }
+    }
+    u->absolute = "file://" + encoded;
+    return u;
+}
+
+bool NSURL::isFile() const { return absolute.starts_with("file://"); }
+std::string NSURL::path() const { return percentDecode(pathPart(absolute)); }
+
+std::string NSURL::host() const {
+    auto scheme = absolute.find("://");
+    if (scheme == std::string::npos) return "";
+    auto start = scheme + 3;
+    auto end = absolute.find_first_of("/?#", start);
+    std::string authority = absolute.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    if (auto colon = authority.rfind(':'); colon != std::string::npos && authority.find(']') == std::string::npos)
+        authority.erase(colon);
+    return authority;
+}
+
+namespace {
+
+NSURL& self(id obj) { return *static_cast<NSURL*>(obj); }
+
+ObjectRef URLWithString(id, SEL, id text) { return NSURL::fromString(objc::textOf(text)); }
+ObjectRef fileURLWithPath(id, SEL, id path) { return NSURL::fileURL(objc::textOf(path)); }
+ObjectRef absoluteString(id obj, SEL) { return objc::str(self(obj).absolute); }
+ObjectRef path(id obj, SEL) { return objc::str(self(obj).path()); }
+ObjectRef host(id obj, SEL) {
+    std::string h = self(obj).host();
+    return h.empty() ? nullptr : objc::str(h);
+}
+ObjectRef lastPathComponent(id obj, SEL) {
+    return objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("lastPathComponent"));
+}
+ObjectRef pathExtension(id obj, SEL) { return objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("pathExtension")); }
+bool isFileURL(id obj, SEL) { return self(obj).isFile(); }
+bool isEqual(id obj, SEL, id other) {
+    auto* u = objc::as<NSURL>(other);
+    return u && u->absolute == self(obj).absolute;
+}
+ObjectRef description(id obj, SEL) { return objc::str(self(obj).absolute); }
+
+objc::ClassRegistration urlClass("NSObject", [] {
+    objc::ClassBuilder("NSURL", "NSObject")
+        .instances<NSURL>()
+        .classMethod("URLWithString:", &URLWithString)
+        .classMethod("fileURLWithPath:", &fileURLWithPath)
+        .method("absoluteString", &absoluteString)
+        .method("path", &path)
+        .method("host", &host)
+        .method("lastPathComponent", &lastPathComponent)
+        .method("pathExtension", &pathExtension)
+        .method("isFileURL", &isFileURL)
+        .method("isEqual:", &isEqual)
+        .method("description", &description)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "NSUserDefaults.h"
+
+#include "Containers.h"
+#include "NSNumber.h"
+#include "NSString.h"
+#include "PropertyList.h"
+#include "Transcript.h"
+
+namespace fs = std::filesystem;
+using objc::ObjectRef;
+
+namespace {
+std::mutex& standardLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+objc::Ref<NSUserDefaults>& standardInstance() {
+    static auto* instance = new objc::Ref<NSUserDefaults>;
+    return *instance;
+}
+}  // namespace
+
+Class NSUserDefaults::cls() {
+    static Class c = objc::requireClass("NSUserDefaults");
+    return c;
+}
+
+NSUserDefaults& NSUserDefaults::standard() {
+    std::lock_guard guard(standardLock());
+    auto& instance = standardInstance();
+    if (!instance) {
+        instance = objc::Ref<NSUserDefaults>::adopt(
+            static_cast<NSUserDefaults*>(class_createInstance(cls()).leak()));
+        instance->load();
+    }
+    return *instance;
+}
+
+void NSUserDefaults::resetStandard() {
+    std::lock_guard guard(standardLock());
+    standardInstance() = nullptr;
+}
+
+fs::path NSUserDefaults::storePath() {
+    return platform::Containers::shared().preferences() / "com.facebook.Facebook.plist";
+}
+
+void NSUserDefaults::load() {
+    values_ = NSMutableDictionary::make();
+    fs::path path = storePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    ObjectRef stored = platform::plist::readFile(path, true);
+    if (auto* dict = objc::as<NSMutableDictionary>(stored)) {
+        values_ = objc::Ref<NSMutableDictionary>(dict);
+        return;
+    }
+    // Never overwrite what cannot be read: keep it aside and start empty.
+    fs::path aside = path;
+    aside += ".corrupt";
+    for (int n = 1; fs::exists(aside, ec); ++n) {
+        aside = path;
+        aside += ".corrupt." + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    platform::NSLog("user defaults at " + path.string() + " could not be read; kept as " + aside.filename().string() +
+                    ", starting with empty defaults");
+}
+
+void NSUserDefaults::save() {
+    fs::path path = storePath();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (!platform::plist::writeFile(path, values_, platform::plist::Format::Binary))
+        platform::NSLog("user defaults could not be saved to " + path.string());
+}
+
+bool NSUserDefaults::boolForKey(const std::string& key) const {
+    std::lock_guard guard(lock_);
+    id value = values_->find(key);
+    if (auto* n = objc::as<NSNumber>(value)) return n->boolValue();
+    if (auto* s = objc::as<NSString>(value)) return s->text == "YES" || s->text == "true" || s->text == "1";
+    return false;
+}
+
+ObjectRef NSUserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard guard(lock_);
+    return values_->find(key);
+}
+
+void NSUserDefaults::setObject(const std::string& key, id value) {
+    std::lock_guard guard(lock_);
+    values_->set(key, value);
+    save();
+}
+
+namespace {
+
+NSUserDefaults& self(id obj) { return *static_cast<NSUserDefaults*>(obj); }
+
+ObjectRef standardUserDefaults(id, SEL) { return &NSUserDefaults::standard(); }
+bool boolForKey(id obj, SEL, id key) { return self(obj).boolForKey(objc::textOf(key)); }
+void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setObject(objc::textOf(key), NSNumber::make(value)); }
+ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).objectForKey(objc::textOf(key)); }
+void setObjectForKey(id obj, SEL, id value, id key) { self(obj).setObject(objc::textOf(key), value); }
+void removeObjectForKey(id obj, SEL, id key) { self(obj).setObject(objc::textOf(key), nullptr); }
+bool synchronize(id, SEL) { return true; }  // every change is already on disk
+
+objc::ClassRegistration defaultsClass("NSObject", [] {
+    objc::ClassBuilder("NSUserDefaults", "NSObject")
+        .instances<NSUserDefaults>()
+        .classMethod("standardUserDefaults", &standardUserDefaults)
+        .method("boolForKey:", &boolForKey)
+        .method("setBool:forKey:", &setBoolForKey)
+        .method("objectForKey:", &objectForKey)
+        .method("setObject:forKey:", &setObjectForKey)
+        .method("removeObjectForKey:", &removeObjectForKey)
+        .method("synchronize", &synchronize)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "UIWindow.h"
+
+using objc::ObjectRef;
+
+Class UIWindow::cls() {
+    static Class c = objc::requireClass("UIWindow");
+    return c;
+}
+Class UIApplication::cls() {
+    static Class c = objc::requireClass("UIApplication");
+    return c;
+}
+
+namespace {
+objc::Ref<UIApplication>& sharedApplication() {
+    static auto* app = new objc::Ref<UIApplication>;
+    return *app;
+}
+}  // namespace
+
+UIApplication& UIApplication::shared() {
+    auto& app = sharedApplication();
+    if (!app) app = objc::Ref<UIApplication>::adopt(static_cast<UIApplication*>(objc::makeObject(cls()).leak()));
+    return *app;
+}
+
+void UIApplication::reset() {
+    if (auto& app = sharedApplication()) {
+        if (app->keyWindow) app->keyWindow->setRoot(nullptr);
+        app->keyWindow = nullptr;
+    }
+}
+
+void UIWindow::setRoot(UIViewController* vc) {
+    if (rootViewController && rootViewController->view) rootViewController->view->removeFromSuperview();
+    rootViewController = vc;
+    if (vc) addSubview(vc->loadedView());
+}
+
+namespace {
+
+UIWindow& self(id obj) { return *static_cast<UIWindow*>(obj); }
+
+ObjectRef rootViewController(id obj, SEL) { return self(obj).rootViewController; }
+void setRootViewController(id obj, SEL, id vc) { self(obj).setRoot(objc::as<UIViewController>(vc)); }
+
+void makeKeyAndVisible(id obj, SEL) {
+    auto& app = UIApplication::shared();
+    if (app.keyWindow.get() == obj) return;
+    app.keyWindow = &self(obj);
+    uikit::appear(self(obj).rootViewController.get(), false);
+}
+
+ObjectRef sharedApplicationMethod(id, SEL) { return &UIApplication::shared(); }
+ObjectRef keyWindow(id obj, SEL) { return static_cast<UIApplication*>(obj)->keyWindow; }
+
+objc::ClassRegistration windowClass("UIView", [] {
+    objc::ClassBuilder("UIWindow", "UIView")
+        .instances<UIWindow>()
+        .method("rootViewController", &rootViewController)
+        .method("setRootViewController:", &setRootViewController)
+        .method("makeKeyAndVisible", &makeKeyAndVisible)
+        .build();
+});
+
+objc::ClassRegistration applicationClass("NSObject", [] {
+    objc::ClassBuilder("UIApplication", "NSObject")
+        .instances<UIApplication>()
+        .classMethod("sharedApplication", &sharedApplicationMethod)
+        .method("keyWindow", &keyWindow)
+        .build();
+});
+
+}  // namespace

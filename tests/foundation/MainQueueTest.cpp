@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/SerialQueue.h"
+
+namespace {
+
+using platform::MainQueue;
+
+class MainQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainQueue::shared().reset(); }
+    void TearDown() override { MainQueue::shared().reset(); }
+    MainQueue& queue = MainQueue::shared();
+};
+
+TEST_F(MainQueueTest, TimersFireAtTheirVirtualTimeInOrder) {
+    std::vector<std::string> ran;
+    queue.after(0.45, [&] { ran.push_back("lock@" + std::to_string(queue.now())); });
+    queue.after(0.25, [&] { ran.push_back("early"); });
+    queue.async([&] { ran.push_back("posted"); });
+    queue.drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted"}));
+    queue.advance(0.3);
+    EXPECT_EQ(ran.size(), 2u);
+    queue.advance(1);
+    ASSERT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran[2].substr(0, 9), "lock@0.45") << "the clock stands at the timer's time while it runs";
+    EXPECT_DOUBLE_EQ(queue.now(), 1.3);
+}
+
+TEST_F(MainQueueTest, RepeatingTimersCanBeCancelledFromTheirOwnWork) {
+    int ticks = 0;
+    uint64_t timer = 0;
+    timer = queue.every(10, [&] {
+        if (++ticks == 3) queue.cancel(timer);
+    });
+    queue.advance(100);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(MainQueueTest, WorkFromOtherThreadsRunsInOrderAndIsWaitedFor) {
+    std::vector<int> order;
+    {
+        platform::SerialQueue background("test.background");
+        for (int i = 0; i < 20; ++i)
+            background.async([&, i] { queue.async([&, i] { order.push_back(i); }); });
+        queue.settle(std::chrono::milliseconds(5000));
+    }
+    ASSERT_EQ(order.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+}  // namespace
