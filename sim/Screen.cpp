@@ -1,55 +1,39 @@
 #include "Screen.h"
 
+#include <algorithm>
+
 #include "platform/foundation/MainQueue.h"
-#include "platform/uikit/UITabBarController.h"
-#include "platform/uikit/UIWindow.h"
 
 namespace sim {
 
 namespace {
-
-std::string titleOf(UIViewController* vc) {
-    return vc->title.empty() ? std::string(class_getName(object_getClass(vc))) : vc->title;
+std::vector<ScreenPart*>& parts() {
+    static std::vector<ScreenPart*> list;
+    return list;
 }
 
-void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
-    std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    if (auto* tabs = objc::as<UITabBarController>(vc)) {
-        std::string items;
-        for (auto& item : tabs->viewControllers) {
-            if (!items.empty()) items += " | ";
-            items += titleOf(item.get()) + (item == tabs->selected ? " *" : "");
-        }
-        out.push_back(indent + "tab bar: " + items);
-        if (tabs->selected) describe(tabs->selected.get(), out, depth + 1);
-        return;
-    }
-    out.push_back(indent + "screen: " + titleOf(vc) + " (" + class_getName(object_getClass(vc)) + ")");
+// Bottom first.
+std::vector<ScreenPart*> byLayer() {
+    auto list = parts();
+    std::stable_sort(list.begin(), list.end(), [](ScreenPart* a, ScreenPart* b) { return a->layer() < b->layer(); });
+    return list;
 }
-
 }  // namespace
 
+void registerScreenPart(ScreenPart* part) { parts().push_back(part); }
+
 std::vector<std::string> describeScreen() {
-    std::vector<std::string> out;
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow || !app.keyWindow->rootViewController) {
-        out.push_back("no window");
-        return out;
-    }
-    describe(app.keyWindow->rootViewController.get(), out, 0);
-    return out;
+    std::vector<std::string> lines;
+    for (ScreenPart* part : byLayer()) part->describe(lines);
+    return lines;
 }
 
 bool tap(const std::string& title, std::string* error) {
-    auto& app = UIApplication::shared();
-    UIViewController* root = app.keyWindow ? app.keyWindow->rootViewController.get() : nullptr;
-    if (auto* tabs = objc::as<UITabBarController>(root)) {
-        for (auto& item : tabs->viewControllers) {
-            if (titleOf(item.get()) == title) {
-                tabs->select(item.get());
-                platform::MainQueue::shared().drain();
-                return true;
-            }
+    auto list = byLayer();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->tap(title)) {
+            platform::MainQueue::shared().drain();
+            return true;
         }
     }
     if (error) *error = "nothing titled \"" + title + "\" on screen";

@@ -1,11 +1,28 @@
 #pragma once
 
+// What the user sees and taps. Each kind of thing on screen (the window's
+// screens, alerts, the progress HUD, ...) contributes through a ScreenPart
+// registered from its own file.
+
 #include <string>
 #include <vector>
 
 namespace sim {
 
-// What is on screen, top-most last, one line each (without a prefix).
+struct ScreenPart {
+    // Appends lines describing what this part shows (top-most last).
+    virtual void describe(std::vector<std::string>& lines) = 0;
+    // Taps the item titled `title` when this part shows one; true when it did.
+    virtual bool tap(const std::string& title) = 0;
+    // Parts are asked in descending order: what lies on top answers a tap first.
+    virtual int layer() const = 0;
+    virtual ~ScreenPart() = default;
+};
+
+// Registers a part for the life of the process (call from a static initialiser).
+void registerScreenPart(ScreenPart* part);
+
+// What is on screen, one line each (without a prefix).
 std::vector<std::string> describeScreen();
 // Taps the action, button, row or bar item titled `title` on the top-most
 // screen or alert; false with a reason when there is none.

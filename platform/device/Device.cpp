@@ -26,6 +26,26 @@ bool Device::set(const std::string& field, const std::string& value, std::string
         systemVersion = value;
         return true;
     }
+    if (field == "idiom") {
+        if (value == "phone") idiom = Idiom::Phone;
+        else if (value == "pad") idiom = Idiom::Pad;
+        else return fail("idiom is phone or pad");
+        return true;
+    }
+    if (field == "photos") {
+        if (value == "notDetermined") photoAuthorization = PhotoAuthorization::NotDetermined;
+        else if (value == "restricted") photoAuthorization = PhotoAuthorization::Restricted;
+        else if (value == "denied") photoAuthorization = PhotoAuthorization::Denied;
+        else if (value == "authorized") photoAuthorization = PhotoAuthorization::Authorized;
+        else return fail("photos is notDetermined, restricted, denied or authorized");
+        return true;
+    }
+    if (field == "photos-answer") {
+        if (value == "allow") photoAnswerAllow = true;
+        else if (value == "deny") photoAnswerAllow = false;
+        else return fail("photos-answer is allow or deny");
+        return true;
+    }
     return fail("unknown device field '" + field + "'");
 }
 

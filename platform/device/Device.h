@@ -9,7 +9,14 @@ namespace platform {
 struct Device {
     static Device& shared();
 
+    enum class Idiom { Phone, Pad };
+    enum class PhotoAuthorization { NotDetermined, Restricted, Denied, Authorized };
+
     std::string systemVersion = "16.0";
+    Idiom idiom = Idiom::Phone;
+    // The photo library's authorisation, and what the owner answers at the next request.
+    PhotoAuthorization photoAuthorization = PhotoAuthorization::NotDetermined;
+    bool photoAnswerAllow = true;
 
     // True when the system version is at least major.minor.
     bool systemAtLeast(int major, int minor = 0) const;

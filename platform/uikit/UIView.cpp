@@ -64,6 +64,11 @@ void removeFromSuperview(id obj, SEL) { self(obj).removeFromSuperview(); }
 ObjectRef superview(id obj, SEL) { return self(obj).superview.lock(); }
 ObjectRef window(id obj, SEL) { return self(obj).window.lock(); }
 void didMoveToWindow(id, SEL) {}
+void addGestureRecognizer(id obj, SEL, id recognizer) {
+    if (!recognizer) return;
+    self(obj).gestureRecognizers.emplace_back(recognizer);
+    objc::send(recognizer, SEL_("setView:"), obj);
+}
 
 objc::ClassRegistration viewClass("NSObject", [] {
     objc::ClassBuilder("UIView", "NSObject")
@@ -79,6 +84,7 @@ objc::ClassRegistration viewClass("NSObject", [] {
         .method("superview", &superview)
         .method("window", &window)
         .method("didMoveToWindow", &didMoveToWindow)
+        .method("addGestureRecognizer:", &addGestureRecognizer)
         .build();
 });
 

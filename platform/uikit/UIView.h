@@ -12,6 +12,7 @@ struct UIView : objc_object {
     CGRect frame{};
     bool hidden = false;
     std::vector<objc::Ref<UIView>> subviews;
+    std::vector<objc::ObjectRef> gestureRecognizers;  // kept in the order added
     objc::WeakRef<UIView> superview;
     objc::WeakRef<UIWindow> window;
 
