@@ -6,6 +6,7 @@
 
 #include "StartupSteps.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/Transcript.h"
 
 namespace HostFrameworkLoader {
 
@@ -16,7 +17,9 @@ void load(const char* relativePath) {
     objc::ObjectRef bundlePath = objc::send<objc::ObjectRef>(bundle, SEL_("bundlePath"));
     objc::ObjectRef path =
         objc::send<objc::ObjectRef>(bundlePath, SEL_("stringByAppendingPathComponent:"), objc::str(relativePath));
-    dlopen(objc::send<const char*>(path, SEL_("UTF8String")), RTLD_NOW);
+    const char* file = objc::send<const char*>(path, SEL_("UTF8String"));
+    platform::trace("startup", std::string("  dlopen ") + file);
+    dlopen(file, RTLD_NOW);
 }
 
 }  // namespace
