@@ -5,6 +5,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-cmake --build "$root/build" -j "$(nproc)" >/dev/null
+log="$(mktemp)"
+if ! { cmake -S "$root" -B "$root/build" -G Ninja && cmake --build "$root/build" -j "$(nproc)"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
+rm -f "$log"
 exec "$root/build/bin/vorl-sim" "$@"
