@@ -1,0 +1,77 @@
+// Commands that drive the host process: the device it runs on, its launch,
+// its moves between background and foreground, and the passing of time.
+
+#include "Commands.h"
+#include "Errors.h"
+#include "Session.h"
+#include "Values.h"
+#include "host/app/HostApp.h"
+#include "platform/device/Device.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Transcript.h"
+
+namespace sim {
+namespace {
+
+void device(Session& session, const Args& args) {
+    args.require(2);
+    std::string error;
+    if (!platform::Device::shared().set(session.text(args[0]), session.text(args[1]), &error))
+        throw CommandError(error.empty() ? "the device refused that setting" : error);
+}
+
+void trace(Session& session, const Args& args) {
+    args.require(1);
+    const std::string& topic = args.word(0, "a trace topic");
+    // Start-up steps run during launch; switched on later the trace would show nothing.
+    if (topic == "startup" && session.app().launched()) throw CommandError("trace startup must come before launch");
+    platform::setTracing(topic, true);
+}
+
+void launch(Session& session, const Args& args) {
+    args.require(0);
+    host::HostApp& app = session.app();
+    if (app.launched()) throw CommandError("the app has already been launched");
+    std::string error;
+    if (!app.launch(&error)) throw CommandError("launch failed: " + error);
+}
+
+host::HostApp& launchedApp(Session& session) {
+    host::HostApp& app = session.app();
+    if (!app.launched()) throw CommandError("the app has not been launched");
+    return app;
+}
+
+void background(Session& session, const Args& args) {
+    args.require(0);
+    launchedApp(session).enterBackground();
+}
+
+void foreground(Session& session, const Args& args) {
+    args.require(0);
+    launchedApp(session).enterForeground();
+}
+
+void wait(Session&, const Args& args) {
+    args.require(1);
+    std::optional<objc::Value> literal = parseLiteral(args.word(0, "a number of seconds"));
+    double seconds = -1;
+    if (literal && std::holds_alternative<long>(*literal)) seconds = static_cast<double>(std::get<long>(*literal));
+    if (literal && std::holds_alternative<double>(*literal)) seconds = std::get<double>(*literal);
+    if (seconds < 0) throw CommandError("wait takes a number of seconds, 0 or more");
+    auto& queue = platform::MainQueue::shared();
+    queue.advance(seconds);
+    queue.settle();
+}
+
+CommandRegistration deviceCommand("device", "<field> <value>", "sets a field of the simulated device (system 16.0)",
+                                  &device);
+CommandRegistration traceCommand("trace", "<topic>", "switches a trace on (trace startup: before launch)", &trace);
+CommandRegistration launchCommand("launch", "", "loads the injected library and launches the app", &launch);
+CommandRegistration backgroundCommand("background", "", "sends the app to the background", &background);
+CommandRegistration foregroundCommand("foreground", "", "brings the app back to the foreground", &foreground);
+CommandRegistration waitCommand("wait", "<seconds>",
+                                "moves the clock on, runs what falls due and waits for work in flight", &wait);
+
+}  // namespace
+}  // namespace sim

@@ -1,0 +1,51 @@
+#include "Runner.h"
+
+#include <iostream>
+#include <vector>
+
+#include "Commands.h"
+#include "Errors.h"
+#include "Script.h"
+#include "Session.h"
+#include "platform/foundation/MainQueue.h"
+
+namespace sim {
+
+namespace {
+
+void runCommand(Session& session, std::string_view line) {
+    std::vector<Token> tokens = tokenize(line);
+    if (tokens.empty()) return;
+    std::size_t nameLength = 0;
+    const Command* command = Commands::shared().match(tokens, &nameLength);
+    if (!command) throw CommandError("unknown command '" + tokens[0].text + "' (try help)");
+    command->run(session, Args(*command, std::span<const Token>(tokens).subspan(nameLength)));
+    platform::MainQueue::shared().drain();
+}
+
+}  // namespace
+
+Outcome runLine(Session& session, std::string_view line) {
+    try {
+        runCommand(session, line);
+        return {};
+    } catch (const ExpectationFailed& failure) {
+        return {kExpectationFailed, failure.what()};
+    } catch (const std::exception& error) {
+        return {kCommandFailed, error.what()};
+    }
+}
+
+Status runScript(Session& session, std::istream& in, std::ostream& errors) {
+    std::string line;
+    for (int number = 1; !session.finished && std::getline(in, line); ++number) {
+        Outcome outcome = runLine(session, line);
+        if (outcome.status == kOk) continue;
+        std::cout.flush();  // keep what ran before the failure ahead of its report
+        errors << "line " << number << ": " << outcome.message << std::endl;
+        return outcome.status;
+    }
+    return kOk;
+}
+
+}  // namespace sim

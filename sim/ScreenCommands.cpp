@@ -1,0 +1,27 @@
+// Commands that look at and touch what the app shows.
+
+#include "Commands.h"
+#include "Errors.h"
+#include "Screen.h"
+#include "Session.h"
+
+namespace sim {
+namespace {
+
+void tapCommand(Session& session, const Args& args) {
+    args.require(1);
+    std::string title = session.text(args[0]);
+    std::string error;
+    if (!tap(title, &error)) throw CommandError("cannot tap \"" + title + "\": " + error);
+}
+
+void screen(Session& session, const Args& args) {
+    args.require(0);
+    for (const std::string& line : describeScreen()) session.show(line);
+}
+
+CommandRegistration tapRegistration("tap", "\"<title>\"", "taps the control with this title", &tapCommand);
+CommandRegistration screenRegistration("screen", "", "describes what the app shows", &screen);
+
+}  // namespace
+}  // namespace sim

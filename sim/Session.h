@@ -1,0 +1,66 @@
+#pragma once
+
+// The state one scenario or shell session works on: the host app, the objects
+// bound to $names, the last call's result and where the last `expect` looked.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "Script.h"
+#include "platform/runtime/Runtime.h"
+
+namespace host {
+class HostApp;
+}
+
+namespace sim {
+
+class Session {
+public:
+    // `app` may be null (a session without a host process, for tests).
+    explicit Session(host::HostApp* app = nullptr);
+
+    // The host app; CommandError when the session has none.
+    host::HostApp& app() const;
+
+    // Binds `$name` (given with its $) to `object`. The first binding is also
+    // watched weakly so that `expect freed` can tell when it is gone.
+    void bind(const std::string& name, objc::ObjectRef object);
+    // The object bound to `$name` (possibly nil); CommandError when never bound.
+    objc::ObjectRef object(const std::string& name) const;
+    // The object `$name` was first bound to, while it lives; CommandError when never bound.
+    objc::ObjectRef firstObject(const std::string& name) const;
+
+    // A token as text: quoted text with ${data}, ${container} and ${group} replaced, or a bare word.
+    std::string text(const Token& token) const;
+    // A token as a message argument: "text" becomes a string object, $name its object,
+    // and nil, YES, NO, numbers and {x,y,w,h} their values.
+    objc::Value argument(const Token& token) const;
+
+    // A line of the simulator's own output, added to the transcript.
+    void show(const std::string& line) const;
+
+    // How the last `call`'s result was shown; nothing before the first call.
+    std::optional<std::string> lastResult;
+    // Transcript size at the previous `expect` (or the session's start); later
+    // lines are what the next one checks.
+    std::size_t expectMark;
+    // Set by `quit`: the session ends after this command.
+    bool finished = false;
+
+private:
+    struct Binding {
+        objc::ObjectRef current;
+        objc::WeakRef<objc_object> first;
+    };
+    const Binding& binding(const std::string& name) const;
+
+    host::HostApp* app_;
+    std::map<std::string, Binding> bindings_;
+};
+
+// True for "$" followed by a letter or underscore, then letters, digits or underscores.
+bool isObjectName(const std::string& word);
+
+}  // namespace sim
