@@ -201,7 +201,13 @@ ClassRegistration::ClassRegistration(std::string_view superclass, void (*define)
             if (!objc_getClass(pending[i].superclass)) continue;
             auto fn = pending[i].define;
             pending.erase(pending.begin() + static_cast<long>(i));
-            fn();
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                // A second copy of a library defines its classes again; as on a device the
+                // first definition stays and loading goes on.
+                objc_log(std::string("objc: ") + e.what() + "; the first definition is used");
+            }
             progress = true;
             break;
         }

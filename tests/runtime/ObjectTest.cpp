@@ -104,3 +104,17 @@ TEST(Objects, WeakReferencesRaceWithTheLastRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Objects, ASecondDefinitionOfAClassIsIgnored) {
+    RuntimeLog log;
+    static std::string name = uniqueName("Twice");
+    static Class first = nullptr;
+    objc::ClassRegistration one("NSObject", [] { first = objc::ClassBuilder(name, "NSObject").build(); });
+    objc::ClassRegistration two("NSObject", [] { objc::ClassBuilder(name, "NSObject").build(); });
+    EXPECT_EQ(objc_getClass(name), first);
+    EXPECT_TRUE(log.contains("already defined"));
+}
+
+}  // namespace
