@@ -1,6 +1,7 @@
 #include "UITabBarController.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "UIWindow.h"
 #include "platform/foundation/NSArray.h"
@@ -23,9 +24,9 @@ void UITabBarController::select(UIViewController* vc) {
     objc::Ref<UIViewController> old = selected;
     if (onScreen && old) uikit::disappear(old.get(), false);
     selected = vc;
+    if (old && old->view) old->view->removeFromSuperview();
     if (vc) {
         loadedView()->addSubview(vc->loadedView());
-        if (old && old->view) old->view->removeFromSuperview();
         if (onScreen) uikit::appear(vc, false);
     }
 }
@@ -41,6 +42,7 @@ ObjectRef viewControllers(id obj, SEL) {
 
 void setViewControllers(id obj, SEL, id list) {
     auto& tab = self(obj);
+    for (auto& old : tab.viewControllers) old->parent = objc::WeakRef<UIViewController>();
     tab.viewControllers.clear();
     if (auto* array = objc::as<NSArray>(list))
         for (auto& item : array->items)
@@ -57,6 +59,13 @@ void setSelectedIndex(id obj, SEL, unsigned long index) {
     auto& tab = self(obj);
     if (index < tab.viewControllers.size()) tab.select(tab.viewControllers[index].get());
 }
+// The platform's "not found" (NSNotFound) when nothing is selected.
+unsigned long selectedIndex(id obj, SEL) {
+    auto& tab = self(obj);
+    for (std::size_t i = 0; i < tab.viewControllers.size(); ++i)
+        if (tab.viewControllers[i] == tab.selected) return i;
+    return static_cast<unsigned long>(LONG_MAX);
+}
 
 objc::ClassRegistration tabBarClass("UIViewController", [] {
     objc::ClassBuilder("UITabBarController", "UIViewController")
@@ -66,6 +75,7 @@ objc::ClassRegistration tabBarClass("UIViewController", [] {
         .method("selectedViewController", &selectedViewController)
         .method("setSelectedViewController:", &setSelectedViewController)
         .method("setSelectedIndex:", &setSelectedIndex)
+        .method("selectedIndex", &selectedIndex)
         .build();
 });
 

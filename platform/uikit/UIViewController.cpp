@@ -1,5 +1,10 @@
 #include "UIViewController.h"
 
+#include "Presentation.h"
+#include "UIKitError.h"
+#include "UINavigationBar.h"
+#include "UINavigationController.h"
+#include "platform/device/Device.h"
 #include "platform/foundation/NSString.h"
 
 using objc::ObjectRef;
@@ -18,21 +23,52 @@ UIView* UIViewController::loadedView() {
     return view.get();
 }
 
+UIViewController* UIViewController::presentationContext() {
+    UIViewController* vc = this;
+    while (auto up = vc->parent.lock()) vc = up.get();
+    return vc;
+}
+
+std::string UIViewController::label() const {
+    std::string cls = class_getName(isa);
+    return title.empty() ? cls : title + " (" + cls + ")";
+}
+
 namespace uikit {
 
-void appear(UIViewController* vc, bool animated) {
+void willAppear(UIViewController* vc, bool animated) {
     if (!vc) return;
     vc->loadedView();
     objc::send(vc, SEL_("viewWillAppear:"), animated);
+    for (auto& child : vc->visibleChildren()) willAppear(child.get(), animated);
+}
+
+void didAppear(UIViewController* vc, bool animated) {
+    if (!vc) return;
     objc::send(vc, SEL_("viewDidAppear:"), animated);
-    for (auto& child : vc->visibleChildren()) appear(child.get(), animated);
+    for (auto& child : vc->visibleChildren()) didAppear(child.get(), animated);
+}
+
+void willDisappear(UIViewController* vc, bool animated) {
+    if (!vc) return;
+    objc::send(vc, SEL_("viewWillDisappear:"), animated);
+    for (auto& child : vc->visibleChildren()) willDisappear(child.get(), animated);
+}
+
+void didDisappear(UIViewController* vc, bool animated) {
+    if (!vc) return;
+    objc::send(vc, SEL_("viewDidDisappear:"), animated);
+    for (auto& child : vc->visibleChildren()) didDisappear(child.get(), animated);
+}
+
+void appear(UIViewController* vc, bool animated) {
+    willAppear(vc, animated);
+    didAppear(vc, animated);
 }
 
 void disappear(UIViewController* vc, bool animated) {
-    if (!vc) return;
-    objc::send(vc, SEL_("viewWillDisappear:"), animated);
-    objc::send(vc, SEL_("viewDidDisappear:"), animated);
-    for (auto& child : vc->visibleChildren()) disappear(child.get(), animated);
+    willDisappear(vc, animated);
+    didDisappear(vc, animated);
 }
 
 }  // namespace uikit
@@ -51,6 +87,37 @@ ObjectRef title(id obj, SEL) { return self(obj).title.empty() ? nullptr : objc::
 void setTitle(id obj, SEL, id t) { self(obj).title = objc::textOf(t); }
 ObjectRef parentViewController(id obj, SEL) { return self(obj).parent.lock(); }
 
+void presentViewController(id obj, SEL, id vc, bool animated, id completion) {
+    auto* presented = objc::as<UIViewController>(vc);
+    if (vc && !presented) throw uikit::UIKitException("only a view controller can be presented");
+    uikit::present(&self(obj), presented, animated, completion);
+}
+void dismissViewController(id obj, SEL, bool animated, id completion) {
+    uikit::dismiss(&self(obj), animated, completion);
+}
+ObjectRef presentedViewController(id obj, SEL) { return uikit::presentedViewController(&self(obj)); }
+ObjectRef presentingViewController(id obj, SEL) { return uikit::presentingViewController(&self(obj)); }
+
+// Unset, the style is the system's default: automatic from iOS 13, full screen before.
+long modalPresentationStyle(id obj, SEL) {
+    if (auto style = self(obj).modalPresentationStyle) return *style;
+    return platform::Device::shared().systemAtLeast(13) ? uikit::kModalAutomatic : uikit::kModalFullScreen;
+}
+void setModalPresentationStyle(id obj, SEL, long style) { self(obj).modalPresentationStyle = style; }
+ObjectRef popoverPresentationController(id, SEL) { return nullptr; }
+
+ObjectRef navigationItem(id obj, SEL) {
+    auto& vc = self(obj);
+    if (!vc.navigationItem) vc.navigationItem = UINavigationItem::make(&vc);
+    return vc.navigationItem;
+}
+
+ObjectRef navigationController(id obj, SEL) {
+    for (auto vc = self(obj).parent.lock(); vc; vc = vc->parent.lock())
+        if (objc::as<UINavigationController>(vc.get())) return vc;
+    return nullptr;
+}
+
 objc::ClassRegistration viewControllerClass("NSObject", [] {
     objc::ClassBuilder("UIViewController", "NSObject")
         .instances<UIViewController>()
@@ -66,6 +133,15 @@ objc::ClassRegistration viewControllerClass("NSObject", [] {
         .method("title", &title)
         .method("setTitle:", &setTitle)
         .method("parentViewController", &parentViewController)
+        .method("presentViewController:animated:completion:", &presentViewController)
+        .method("dismissViewControllerAnimated:completion:", &dismissViewController)
+        .method("presentedViewController", &presentedViewController)
+        .method("presentingViewController", &presentingViewController)
+        .method("modalPresentationStyle", &modalPresentationStyle)
+        .method("setModalPresentationStyle:", &setModalPresentationStyle)
+        .method("popoverPresentationController", &popoverPresentationController)
+        .method("navigationItem", &navigationItem)
+        .method("navigationController", &navigationController)
         .build();
 });
 

@@ -1,0 +1,57 @@
+#include "TopVC.h"
+
+namespace vorl {
+
+namespace {
+bool isKindOf(id obj, const char* className) {
+    Class cls = objc_getClass(className);
+    return cls && objc::send<bool>(obj, SEL_("isKindOfClass:"), cls);
+}
+}  // namespace
+
+objc::ObjectRef topViewController(id controller) {
+    if (!controller) return nullptr;
+    if (isKindOf(controller, "UINavigationController")) {
+        objc::ObjectRef visible = objc::send<objc::ObjectRef>(controller, SEL_("visibleViewController"));
+        return visible ? topViewController(visible) : nullptr;
+    }
+    if (isKindOf(controller, "UITabBarController")) {
+        if (objc::ObjectRef selected = objc::send<objc::ObjectRef>(controller, SEL_("selectedViewController")))
+            return topViewController(selected);
+    }
+    if (objc::ObjectRef presented = objc::send<objc::ObjectRef>(controller, SEL_("presentedViewController")))
+        return topViewController(presented);
+    return controller;
+}
+
+objc::ObjectRef topViewController() {
+    objc::ObjectRef app = objc::send<objc::ObjectRef>(objc_getClass("UIApplication"), SEL_("sharedApplication"));
+    objc::ObjectRef window = objc::send<objc::ObjectRef>(app, SEL_("keyWindow"));
+    return topViewController(objc::send<objc::ObjectRef>(window, SEL_("rootViewController")));
+}
+
+}  // namespace vorl
+
+Class TopVC::cls() {
+    static Class c = objc::requireClass("TopVC");
+    return c;
+}
+
+objc::Ref<TopVC> TopVC::make() { return objc::Ref<TopVC>::adopt(static_cast<TopVC*>(objc::makeObject(cls()).leak())); }
+
+objc::ObjectRef TopVC::getTopVC() { return vorl::topViewController(); }
+
+namespace {
+
+objc::ObjectRef init(id self, SEL) { return self; }
+objc::ObjectRef getTopVC(id self, SEL) { return static_cast<TopVC*>(self)->getTopVC(); }
+
+objc::ClassRegistration topVCClass("NSObject", [] {
+    objc::ClassBuilder("TopVC", "NSObject")
+        .instances<TopVC>()
+        .method("init", &init)
+        .method("getTopVC", &getTopVC)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "TweakInfo.h"
+
+#include "platform/foundation/NSString.h"
+
+std::string Tweaks::title() const { return "Vorl"; }
+std::string Tweaks::forApp() const { return "Facebook"; }
+std::string Tweaks::emoji() const { return "\U0001F98A"; }  // fox face
+
+Class TweakInfo::cls() {
+    static Class c = objc::requireClass("TweakInfo");
+    return c;
+}
+
+objc::Ref<TweakInfo> TweakInfo::make() {
+    return objc::Ref<TweakInfo>::adopt(static_cast<TweakInfo*>(objc::makeObject(cls()).leak()));
+}
+
+std::string TweakInfo::fullDescription() const {
+    return tweak.title() + " " + version + "\nFor " + tweak.forApp() + " " + appVersion;
+}
+
+std::string TweakInfo::mediumDescription() const { return tweak.title() + " For " + tweak.forApp(); }
+
+std::string TweakInfo::shortDescription() const { return tweak.title() + " " + version + " " + tweak.emoji(); }
+
+std::string TweakInfo::introTitle() const { return tweak.title() + " " + tweak.emoji(); }
+
+namespace {
+
+objc::ObjectRef init(id self, SEL) { return self; }
+objc::ObjectRef shortDescription(id self, SEL) { return objc::str(static_cast<TweakInfo*>(self)->shortDescription()); }
+
+objc::ClassRegistration tweakInfoClass("NSObject", [] {
+    objc::ClassBuilder("TweakInfo", "NSObject")
+        .instances<TweakInfo>()
+        .method("init", &init)
+        .method("shortDescription", &shortDescription)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "UIAlertAction.h"
+
+#include "platform/foundation/NSString.h"
+
+using objc::ObjectRef;
+
+Class UIAlertAction::cls() {
+    static Class c = objc::requireClass("UIAlertAction");
+    return c;
+}
+
+namespace {
+
+UIAlertAction& self(id obj) { return *static_cast<UIAlertAction*>(obj); }
+
+ObjectRef actionWithTitle(id cls, SEL, id title, long style, id handler) {
+    ObjectRef action = objc::send<ObjectRef>(cls, SEL_("new"));
+    auto& a = self(action.get());
+    if (title) a.title = objc::textOf(title);
+    a.style = style;
+    a.handler = handler;
+    return action;
+}
+
+ObjectRef title(id obj, SEL) { return self(obj).title ? objc::str(*self(obj).title) : nullptr; }
+long style(id obj, SEL) { return self(obj).style; }
+bool isEnabled(id obj, SEL) { return self(obj).enabled; }
+void setEnabled(id obj, SEL, bool enabled) { self(obj).enabled = enabled; }
+
+objc::ClassRegistration alertActionClass("NSObject", [] {
+    objc::ClassBuilder("UIAlertAction", "NSObject")
+        .instances<UIAlertAction>()
+        .classMethod("actionWithTitle:style:handler:", &actionWithTitle)
+        .method("title", &title)
+        .method("style", &style)
+        .method("isEnabled", &isEnabled)
+        .method("setEnabled:", &setEnabled)
+        .build();
+});
+
+}  // namespace

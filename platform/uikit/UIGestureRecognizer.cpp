@@ -1,0 +1,94 @@
+#include "UIGestureRecognizer.h"
+
+using objc::ObjectRef;
+
+Class UIGestureRecognizer::cls() {
+    static Class c = objc::requireClass("UIGestureRecognizer");
+    return c;
+}
+Class UILongPressGestureRecognizer::cls() {
+    static Class c = objc::requireClass("UILongPressGestureRecognizer");
+    return c;
+}
+
+namespace uikit {
+
+void recognize(UIGestureRecognizer* recognizer, GestureRecognizerState state) {
+    if (!recognizer || !recognizer->enabled) return;
+    recognizer->state = state;
+    if (state == kGesturePossible || state == kGestureFailed) return;
+    objc::Ref<UIGestureRecognizer> keep(recognizer);
+    auto targets = recognizer->targets;  // an action may change the list
+    for (auto& [weakTarget, action] : targets) {
+        ObjectRef target = weakTarget.lock();
+        if (!target) continue;
+        // An action takes the recogniser, or nothing.
+        Method m = class_getInstanceMethod(object_getClass(target), action);
+        if (m && m->sig->args.empty())
+            objc::send(target, action);
+        else
+            objc::send(target, action, static_cast<id>(recognizer));
+    }
+    // A finished gesture is ready for the next one.
+    if (state == kGestureEnded || state == kGestureCancelled) recognizer->state = kGesturePossible;
+}
+
+bool longPress(UIView* view) {
+    if (!view) return false;
+    for (auto& item : std::vector<objc::ObjectRef>(view->gestureRecognizers)) {
+        auto* recognizer = objc::as<UILongPressGestureRecognizer>(item.get());
+        if (!recognizer || !recognizer->enabled) continue;
+        recognize(recognizer, kGestureBegan);
+        recognize(recognizer, kGestureEnded);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace uikit
+
+namespace {
+
+UIGestureRecognizer& self(id obj) { return *static_cast<UIGestureRecognizer*>(obj); }
+
+ObjectRef initWithTargetAction(id obj, SEL, id target, SEL action) {
+    if (target && action) self(obj).targets.emplace_back(target, action);
+    return obj;
+}
+void addTargetAction(id obj, SEL, id target, SEL action) {
+    if (target && action) self(obj).targets.emplace_back(target, action);
+}
+long state(id obj, SEL) { return self(obj).state; }
+ObjectRef view(id obj, SEL) { return self(obj).view.lock(); }
+void setView(id obj, SEL, id view) { self(obj).view = objc::WeakRef<UIView>(objc::as<UIView>(view)); }
+bool isEnabled(id obj, SEL) { return self(obj).enabled; }
+void setEnabled(id obj, SEL, bool enabled) { self(obj).enabled = enabled; }
+double minimumPressDuration(id obj, SEL) {
+    return static_cast<UILongPressGestureRecognizer*>(obj)->minimumPressDuration;
+}
+void setMinimumPressDuration(id obj, SEL, double seconds) {
+    static_cast<UILongPressGestureRecognizer*>(obj)->minimumPressDuration = seconds;
+}
+
+objc::ClassRegistration recognizerClass("NSObject", [] {
+    objc::ClassBuilder("UIGestureRecognizer", "NSObject")
+        .instances<UIGestureRecognizer>()
+        .method("initWithTarget:action:", &initWithTargetAction)
+        .method("addTarget:action:", &addTargetAction)
+        .method("state", &state)
+        .method("view", &view)
+        .method("setView:", &setView)
+        .method("isEnabled", &isEnabled)
+        .method("setEnabled:", &setEnabled)
+        .build();
+});
+
+objc::ClassRegistration longPressClass("UIGestureRecognizer", [] {
+    objc::ClassBuilder("UILongPressGestureRecognizer", "UIGestureRecognizer")
+        .instances<UILongPressGestureRecognizer>()
+        .method("minimumPressDuration", &minimumPressDuration)
+        .method("setMinimumPressDuration:", &setMinimumPressDuration)
+        .build();
+});
+
+}  // namespace

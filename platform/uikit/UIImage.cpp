@@ -1,0 +1,113 @@
+#include "UIImage.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/DeviceFiles.h"
+#include "platform/foundation/NSData.h"
+#include "platform/foundation/NSString.h"
+
+using objc::ObjectRef;
+
+Class UIImage::cls() {
+    static Class c = objc::requireClass("UIImage");
+    return c;
+}
+
+namespace {
+objc::Ref<UIImage> blank() {
+    return objc::Ref<UIImage>::adopt(static_cast<UIImage*>(class_createInstance(UIImage::cls()).leak()));
+}
+}  // namespace
+
+objc::Ref<UIImage> UIImage::decode(const uint8_t* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!pixels) return nullptr;
+    auto image = blank();
+    image->width = w;
+    image->height = h;
+    image->rgba = std::make_shared<const std::vector<uint8_t>>(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+objc::Ref<UIImage> UIImage::fromFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    auto image = decode(bytes.data(), bytes.size());
+    if (image) image->source = path.string();
+    return image;
+}
+
+objc::Ref<UIImage> UIImage::filled(int width, int height, uint32_t rgba) {
+    auto image = blank();
+    image->width = width;
+    image->height = height;
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        for (int c = 0; c < 4; ++c) pixels[i + c] = static_cast<uint8_t>(rgba >> (24 - 8 * c));
+    image->rgba = std::make_shared<const std::vector<uint8_t>>(std::move(pixels));
+    return image;
+}
+
+std::string UIImage::encodePNG() const {
+    std::string out;
+    if (!rgba || width <= 0 || height <= 0) return out;
+    stbi_write_png_to_func([](void* context, void* data,
+                              int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+                           &out, width, height, 4, rgba->data(), width * 4);
+    return out;
+}
+
+namespace {
+
+UIImage& self(id obj) { return *static_cast<UIImage*>(obj); }
+
+// An absolute name is a file of the device; anything else is looked up in the app bundle.
+ObjectRef imageNamed(id, SEL, id name) {
+    std::string text = objc::textOf(name);
+    if (text.empty()) return nullptr;
+    std::filesystem::path onDevice = text.starts_with('/') ? platform::deviceFile(text) : std::filesystem::path(text);
+    if (auto image = UIImage::fromFile(onDevice)) return image;
+    return text.starts_with('/') ? ObjectRef(UIImage::fromFile(text)) : nullptr;
+}
+
+ObjectRef imageWithContentsOfFile(id, SEL, id path) { return UIImage::fromFile(objc::textOf(path)); }
+
+ObjectRef imageWithData(id, SEL, id data) {
+    auto* d = objc::as<NSData>(data);
+    return d ? ObjectRef(UIImage::decode(d->bytes.data(), d->bytes.size())) : nullptr;
+}
+
+ObjectRef imageWithRenderingMode(id obj, SEL, long mode) {
+    auto copy = blank();
+    copy->width = self(obj).width;
+    copy->height = self(obj).height;
+    copy->rgba = self(obj).rgba;
+    copy->source = self(obj).source;
+    copy->renderingMode = mode;
+    return copy;
+}
+
+long renderingMode(id obj, SEL) { return self(obj).renderingMode; }
+CGSize size(id obj, SEL) { return {static_cast<double>(self(obj).width), static_cast<double>(self(obj).height)}; }
+
+objc::ClassRegistration imageClass("NSObject", [] {
+    objc::ClassBuilder("UIImage", "NSObject")
+        .instances<UIImage>()
+        .classMethod("imageNamed:", &imageNamed)
+        .classMethod("imageWithContentsOfFile:", &imageWithContentsOfFile)
+        .classMethod("imageWithData:", &imageWithData)
+        .method("imageWithRenderingMode:", &imageWithRenderingMode)
+        .method("renderingMode", &renderingMode)
+        .method("size", &size)
+        .build();
+});
+
+}  // namespace

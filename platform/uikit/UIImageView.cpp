@@ -1,0 +1,33 @@
+#include "UIImageView.h"
+
+using objc::ObjectRef;
+
+Class UIImageView::cls() {
+    static Class c = objc::requireClass("UIImageView");
+    return c;
+}
+
+namespace {
+
+UIImageView& self(id obj) { return *static_cast<UIImageView*>(obj); }
+
+// Takes the image's size, as the platform does.
+ObjectRef initWithImage(id obj, SEL, id image) {
+    auto* img = objc::as<UIImage>(image);
+    self(obj).image = img;
+    if (img) self(obj).frame = CGRectMake(0, 0, img->width, img->height);
+    return obj;
+}
+ObjectRef image(id obj, SEL) { return self(obj).image; }
+void setImage(id obj, SEL, id image) { self(obj).image = objc::as<UIImage>(image); }
+
+objc::ClassRegistration imageViewClass("UIView", [] {
+    objc::ClassBuilder("UIImageView", "UIView")
+        .instances<UIImageView>()
+        .method("initWithImage:", &initWithImage)
+        .method("image", &image)
+        .method("setImage:", &setImage)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "UINavigationBar.h"
+#include "UIViewController.h"
+
+// A stack of screens under a navigation bar; the top one is on screen.
+struct UINavigationController : UIViewController {
+    std::vector<objc::Ref<UIViewController>> stack;
+    objc::Ref<UINavigationBar> navigationBar;
+
+    static Class cls();
+    UIViewController* top() const { return stack.empty() ? nullptr : stack.back().get(); }
+    // Raises UIKitException for nil, a navigation controller, or a controller already in use.
+    void push(UIViewController* vc, bool animated);
+    // The controller taken off the top; nil when only the root is left.
+    objc::Ref<UIViewController> pop(bool animated);
+    std::vector<objc::Ref<UIViewController>> visibleChildren() const override;
+    std::string label() const override;
+
+private:
+    void showTop();
+};

@@ -1,0 +1,177 @@
+// The key window's screens: the root (tab bar, navigation stacks, plain
+// screens), then each presented screen, alert and action sheet in the order
+// they came. Only the top-most of them can be tapped: an alert's actions, a
+// navigation bar's items and back button, a tab bar's tabs.
+
+#include "Screen.h"
+#include "platform/uikit/Presentation.h"
+#include "platform/uikit/UIAlertController.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace sim {
+
+namespace {
+
+std::string titleOf(UIViewController* vc) {
+    return vc->title.empty() ? std::string(class_getName(object_getClass(vc))) : vc->title;
+}
+
+std::string oneLine(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\\n");
+    return text;
+}
+
+UINavigationItem* itemOf(UIViewController* vc) {
+    objc::ObjectRef item = objc::send<objc::ObjectRef>(vc, SEL_("navigationItem"));
+    return objc::as<UINavigationItem>(item.get());
+}
+
+// 195, 0.5: no trailing zeros.
+std::string number(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string describePopover(UIAlertController* alert) {
+    UIPopoverPresentationController* popover = alert->popover();
+    if (!popover->hasAnchor()) return "popover: no anchor";
+    const CGRect& r = popover->sourceRect;
+    std::string from = !popover->sourceView ? "a bar button item"
+                       : popover->sourceView.get() == alert->view.get()
+                           ? "its own view"
+                           : std::string("a ") + class_getName(object_getClass(popover->sourceView.get()));
+    return "popover: from " + from + " at {" + number(r.origin.x) + ", " + number(r.origin.y) + ", " +
+           number(r.size.width) + ", " + number(r.size.height) + "}, arrows " +
+           std::to_string(popover->permittedArrowDirections);
+}
+
+void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
+    std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    if (auto* tabs = objc::as<UITabBarController>(vc)) {
+        std::string items;
+        for (auto& item : tabs->viewControllers) {
+            if (!items.empty()) items += " | ";
+            items += titleOf(item.get()) + (item == tabs->selected ? " *" : "");
+        }
+        out.push_back(indent + "tab bar: " + (items.empty() ? "no tabs" : items));
+        if (tabs->selected) describe(tabs->selected.get(), out, depth + 1);
+        return;
+    }
+    if (auto* nav = objc::as<UINavigationController>(vc)) {
+        UIViewController* top = nav->top();
+        if (!top) {
+            out.push_back(indent + "navigation bar: empty");
+            return;
+        }
+        std::string bar = indent + "navigation bar: " + itemOf(top)->shownTitle();
+        std::vector<std::string> extras;
+        if (nav->stack.size() > 1) extras.push_back("back: " + titleOf(nav->stack[nav->stack.size() - 2].get()));
+        if (auto& right = itemOf(top)->rightBarButtonItem) extras.push_back("right: " + right->shownTitle());
+        for (std::size_t i = 0; i < extras.size(); ++i) bar += (i ? ", " : " (") + extras[i];
+        out.push_back(bar + (extras.empty() ? "" : ")"));
+        if (nav->navigationBar && nav->navigationBar->tintColor) {
+            const UIColor& c = *nav->navigationBar->tintColor;
+            out.push_back(indent + "  tint: red " + number(c.red) + ", green " + number(c.green) + ", blue " +
+                          number(c.blue) + ", alpha " + number(c.alpha));
+        }
+        describe(top, out, depth + 1);
+        return;
+    }
+    if (auto* alert = objc::as<UIAlertController>(vc)) {
+        std::string kind = alert->preferredStyle == uikit::kAlertStyleActionSheet ? "action sheet" : "alert";
+        out.push_back(indent + kind + ": " +
+                      (alert->alertTitle ? "\"" + oneLine(*alert->alertTitle) + "\"" : "no title"));
+        if (alert->message) out.push_back(indent + "  message: \"" + oneLine(*alert->message) + "\"");
+        std::string actions;
+        for (auto& action : alert->actions) {
+            if (!actions.empty()) actions += " | ";
+            actions += action->title.value_or("");
+            if (action->style == uikit::kAlertActionCancel) actions += " (cancel)";
+            if (action->style == uikit::kAlertActionDestructive) actions += " (destructive)";
+            if (!action->enabled) actions += " (disabled)";
+        }
+        out.push_back(indent + "  actions: " + (actions.empty() ? "none" : actions));
+        if (alert->popover()) out.push_back(indent + "  " + describePopover(alert));
+        return;
+    }
+    out.push_back(indent + "screen: " + titleOf(vc) + " (" + class_getName(object_getClass(vc)) + ")");
+}
+
+bool tapIn(UIViewController* vc, const std::string& title) {
+    if (auto* alert = objc::as<UIAlertController>(vc)) {
+        for (auto& action : alert->actions) {
+            if (action->title == title && action->enabled) {
+                uikit::tapAlertAction(alert, action.get());
+                return true;
+            }
+        }
+        return false;
+    }
+    if (auto* tabs = objc::as<UITabBarController>(vc)) {
+        for (auto& item : tabs->viewControllers) {
+            if (titleOf(item.get()) == title) {
+                tabs->select(item.get());
+                return true;
+            }
+        }
+        return tabs->selected && tapIn(tabs->selected.get(), title);
+    }
+    if (auto* nav = objc::as<UINavigationController>(vc)) {
+        UIViewController* top = nav->top();
+        if (!top) return false;
+        if (auto& right = itemOf(top)->rightBarButtonItem; right && right->shownTitle() == title) {
+            uikit::tapBarButtonItem(right.get());
+            return true;
+        }
+        if (nav->stack.size() > 1 && title == "Back") {
+            nav->pop(true);
+            return true;
+        }
+        return tapIn(top, title);
+    }
+    return false;
+}
+
+// The window's root and each controller presented above it, bottom first.
+std::vector<UIViewController*> layers() {
+    auto& app = UIApplication::shared();
+    if (!app.keyWindow || !app.keyWindow->rootViewController) return {};
+    std::vector<UIViewController*> list{app.keyWindow->rootViewController.get()};
+    while (UIViewController* next = uikit::presentedViewController(list.back())) list.push_back(next);
+    return list;
+}
+
+struct UIKitScreenPart : ScreenPart {
+    UIKitScreenPart() { registerScreenPart(this); }
+    int layer() const override { return 0; }
+
+    void describe(std::vector<std::string>& lines) override {
+        auto list = layers();
+        if (list.empty()) {
+            lines.push_back("no window");
+            return;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i == 0) {
+                sim::describe(list[i], lines, 0);
+            } else {
+                lines.push_back("presented:");
+                sim::describe(list[i], lines, 1);
+            }
+        }
+    }
+
+    bool tap(const std::string& title) override {
+        auto list = layers();
+        return !list.empty() && tapIn(list.back(), title);
+    }
+} uikitScreenPart;
+
+}  // namespace
+
+}  // namespace sim
