@@ -1,5 +1,74 @@
-// Installs nothing yet: this group's replacements have not been written.
+// The story media the viewer started playing last, and the story header's
+// menu, replaced by a sheet: "Save Media" saves that media, "Facebook
+// Options" opens the host's own menu.
 
+#include <mutex>
+
+#include "AlertHelpers.h"
+#include "HookInstaller.h"
+#include "MediaSaveSheet.h"
 #include "StartupSteps.h"
 
-void StorySaveHooks::install() {}
+namespace {
+
+using objc::ObjectRef;
+
+// The current story media view. The host reports it on its main thread; the
+// lock keeps a report from another thread safe all the same.
+std::mutex viewLock;
+ObjectRef view;
+
+ObjectRef currentView() {
+    std::lock_guard guard(viewLock);
+    return view;
+}
+
+void (*FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_orig)(id, SEL, id, id);
+void FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_(id self, SEL cmd, id mediaView, id info) {
+    ObjectRef media(mediaView);
+    FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_orig(self, cmd, mediaView, info);
+    ObjectRef old;
+    std::lock_guard guard(viewLock);
+    old = std::exchange(view, std::move(media));
+}
+
+void (*FBSnacksHeaderDefaultComponent_didTapMore_orig)(id, SEL);
+void FBSnacksHeaderDefaultComponent_didTapMore(id self, SEL cmd) {
+    ObjectRef sheet = vorl::makeAlert(std::nullopt, vorl::mediaSheetMessage(), vorl::kActionSheet);
+    vorl::createPopOver(sheet);
+    // The sheet refers to the header without keeping it.
+    objc::WeakRef<objc_object> header(self);
+    vorl::addAction(sheet, "Save Media", vorl::kActionDefault, [header] {
+        if (ObjectRef component = header.lock()) objc::send(component, SEL_("downloadPost"));
+    });
+    vorl::addAction(sheet, "Facebook Options", vorl::kActionDefault, [header, cmd] {
+        if (ObjectRef component = header.lock()) FBSnacksHeaderDefaultComponent_didTapMore_orig(component, cmd);
+    });
+    vorl::addAction(sheet, "Cancel", vorl::kActionCancel);
+    vorl::presentOnTopViewController(sheet);
+}
+
+// Saves the story media of the moment. Only the two classes themselves count:
+// a view of a subclass of either (or no view) is neither photo nor video.
+void downloadPost(id, SEL) {
+    static Class videoViewClass = objc_getClass("FBSnacksNewVideoView");
+    ObjectRef media = currentView();
+    if (media && object_getClass(media) == videoViewClass) return vorl::saveMedia("initWithVideoView:", media);
+    static Class photoViewClass = objc_getClass("FBSnacksPhotoView");
+    if (media && object_getClass(media) == photoViewClass) return vorl::saveMedia("initWithPhotoView:", media);
+    vorl::saveMedia(nullptr, nullptr);
+}
+
+}  // namespace
+
+void StorySaveHooks::install() {
+    Class bucketViewer = vorl::hostClass("FBSnacksBucketViewController");
+    vorl::hook(bucketViewer,
+               "mediaView:didStartPlayingWithInfo:", &FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_,
+               &FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_orig);
+
+    Class header = vorl::hostClass("FBSnacksHeaderDefaultComponent");
+    vorl::hook(header, "didTapMore", &FBSnacksHeaderDefaultComponent_didTapMore,
+               &FBSnacksHeaderDefaultComponent_didTapMore_orig);
+    vorl::addMethod(header, "downloadPost", &downloadPost, "v@:");
+}

@@ -35,7 +35,13 @@ objc::ObjectRef Session::firstObject(const std::string& name) const { return bin
 
 namespace {
 
+std::map<std::string, std::function<std::string()>>& extraPlaceholders() {
+    static std::map<std::string, std::function<std::string()>> placeholders;
+    return placeholders;
+}
+
 std::string placeholder(const std::string& name) {
+    if (auto extra = extraPlaceholders().find(name); extra != extraPlaceholders().end()) return extra->second();
     auto& containers = platform::Containers::shared();
     if (name == "data") return containers.dataRoot.string();
     if (name == "container") return containers.app.string();
@@ -69,6 +75,10 @@ objc::Value Session::argument(const Token& token) const {
 }
 
 void Session::show(const std::string& line) const { platform::Transcript::shared().add(line); }
+
+void registerPlaceholder(const std::string& name, std::function<std::string()> value) {
+    extraPlaceholders()[name] = std::move(value);
+}
 
 bool isObjectName(const std::string& word) {
     if (word.size() < 2 || word[0] != '$') return false;

@@ -3,6 +3,7 @@
 // The state one scenario or shell session works on: the host app, the objects
 // bound to $names, the last call's result and where the last `expect` looked.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ private:
     host::HostApp* app_;
     std::map<std::string, Binding> bindings_;
 };
+
+// Adds the placeholder ${name} for quoted text, its text given by `value` when
+// a line uses it (call from a static initialiser).
+void registerPlaceholder(const std::string& name, std::function<std::string()> value);
 
 // True for "$" followed by a letter or underscore, then letters, digits or underscores.
 bool isObjectName(const std::string& word);

@@ -1,5 +1,7 @@
 #include "NSDate.h"
 
+#include <chrono>
+
 Class NSDate::cls() {
     static Class c = objc::requireClass("NSDate");
     return c;
@@ -12,11 +14,18 @@ objc::Ref<NSDate> NSDate::make(double seconds) {
 }
 
 namespace {
+// Now, by the wall clock; the reference date is 978307200 s after the Unix epoch.
+objc::ObjectRef date(id, SEL) {
+    using namespace std::chrono;
+    return NSDate::make(duration<double>(system_clock::now().time_since_epoch()).count() - 978307200.0);
+}
+
 double timeIntervalSinceReferenceDate(id obj, SEL) { return static_cast<NSDate*>(obj)->secondsSinceReferenceDate; }
 
 objc::ClassRegistration dateClass("NSObject", [] {
     objc::ClassBuilder("NSDate", "NSObject")
         .instances<NSDate>()
+        .classMethod("date", &date)
         .method("timeIntervalSinceReferenceDate", &timeIntervalSinceReferenceDate)
         .build();
 });

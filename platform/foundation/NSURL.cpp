@@ -1,5 +1,7 @@
 #include "NSURL.h"
 
+#include <filesystem>
+
 #include "NSString.h"
 
 using objc::ObjectRef;
@@ -106,6 +108,40 @@ bool isEqual(id obj, SEL, id other) {
 }
 ObjectRef description(id obj, SEL) { return objc::str(self(obj).absolute); }
 
+// Path arithmetic on file addresses; a network address keeps its scheme and host.
+ObjectRef withPath(id obj, const std::string& newPath) {
+    const NSURL& u = self(obj);
+    if (u.isFile()) return NSURL::fileURL(newPath);
+    std::string prefix = u.absolute.substr(0, u.absolute.size() - pathPart(u.absolute).size());
+    if (auto end = prefix.find_first_of("?#"); end != std::string::npos) prefix.erase(end);
+    return NSURL::fromString(prefix + newPath);
+}
+ObjectRef URLByAppendingPathComponent(id obj, SEL, id component) {
+    return withPath(obj, objc::textOf(objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("stringByAppendingPathComponent:"),
+                                                            component)));
+}
+ObjectRef URLByAppendingPathExtension(id obj, SEL, id extension) {
+    return withPath(obj, self(obj).path() + "." + objc::textOf(extension));
+}
+ObjectRef URLByDeletingLastPathComponent(id obj, SEL) {
+    return withPath(obj, objc::textOf(objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("stringByDeletingLastPathComponent"))));
+}
+
+// Renames the file in place for the name key; the new name must be a bare file name.
+bool setResourceValue(id obj, SEL, id value, id key, id) {
+    const NSURL& u = self(obj);
+    std::string name = objc::textOf(value);
+    if (!u.isFile() || objc::textOf(key) != "NSURLNameKey" || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos)
+        return false;
+    std::filesystem::path from = u.path();
+    std::filesystem::path to = from.parent_path() / name;
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec)) return false;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
 objc::ClassRegistration urlClass("NSObject", [] {
     objc::ClassBuilder("NSURL", "NSObject")
         .instances<NSURL>()
@@ -119,6 +155,10 @@ objc::ClassRegistration urlClass("NSObject", [] {
         .method("isFileURL", &isFileURL)
         .method("isEqual:", &isEqual)
         .method("description", &description)
+        .method("URLByAppendingPathComponent:", &URLByAppendingPathComponent)
+        .method("URLByAppendingPathExtension:", &URLByAppendingPathExtension)
+        .method("URLByDeletingLastPathComponent", &URLByDeletingLastPathComponent)
+        .method("setResourceValue:forKey:error:", &setResourceValue)
         .build();
 });
 

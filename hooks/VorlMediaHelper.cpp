@@ -1,0 +1,317 @@
+#include "VorlMediaHelper.h"
+
+#include "platform/foundation/Block.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURLSession.h"
+#include "platform/hud/ProgressHUD.h"
+#include "platform/uikit/UIImage.h"
+
+namespace {
+
+using objc::ObjectRef;
+
+constexpr const char* kCheckmarkPath = "/Library/Application Support/Vorl.bundle/Checkmark.png";
+constexpr double kOutcomeDelay = 0.35;
+constexpr const char* kVideoExtensions[] = {"mp4"};
+
+VorlMediaHelper& self(id obj) { return *static_cast<VorlMediaHelper*>(obj); }
+
+// Runs `work` on the main queue, keeping the helper until it has run.
+void onMain(id obj, std::function<void(VorlMediaHelper&)> work) {
+    platform::MainQueue::shared().async(
+        [keep = objc::Ref<VorlMediaHelper>(&self(obj)), work = std::move(work)] { work(*keep); });
+}
+
+// Sends `sel` when the object answers it; nil otherwise, so a broken chain of
+// host objects ends in nothing rather than a crash.
+ObjectRef ask(id obj, const char* selector) {
+    SEL sel = sel_registerName(selector);
+    if (!obj || !class_respondsToSelector(object_getClass(obj), sel)) return nullptr;
+    return objc::send<ObjectRef>(obj, sel);
+}
+
+Class hostOrNil(const char* name) { return objc_getClass(name); }
+
+// --- initialisers --------------------------------------------------------------
+
+ObjectRef initWithMedia(id obj, VorlMediaHelper::MediaType type, id media) {
+    auto& helper = self(obj);
+    helper.mediaType = type;
+    if (type == VorlMediaHelper::kStoryPhoto) helper.photoView = media;
+    if (type == VorlMediaHelper::kStoryVideo) helper.videoView = media;
+    if (type == VorlMediaHelper::kFeedVideo) helper.playbackItem = media;
+    return obj;
+}
+
+ObjectRef initWithPhotoView(id obj, SEL, id view) {
+    ObjectRef base = objc::send<ObjectRef>(obj, SEL_("init"));
+    return base ? initWithMedia(base, VorlMediaHelper::kStoryPhoto, view) : nullptr;
+}
+ObjectRef initWithVideoView(id obj, SEL, id view) {
+    ObjectRef base = objc::send<ObjectRef>(obj, SEL_("init"));
+    return base ? initWithMedia(base, VorlMediaHelper::kStoryVideo, view) : nullptr;
+}
+ObjectRef initWithFeedItem(id obj, SEL, id item) {
+    ObjectRef base = objc::send<ObjectRef>(obj, SEL_("init"));
+    return base ? initWithMedia(base, VorlMediaHelper::kFeedVideo, item) : nullptr;
+}
+
+// --- finding the media ---------------------------------------------------------
+
+ObjectRef fetchVideoURL(id, SEL, id videoView) {
+    ObjectRef controller = ask(ask(videoView, "manager"), "videoPlaybackController");
+    id item = object_getIvarNamed(object_getIvarNamed(controller, "_playerAssetLoader"), "_videoPlaybackItem");
+    return ask(item, "HDPlaybackURL");
+}
+
+ObjectRef fetchImage(id, SEL, id photoView) {
+    id imageView = object_getIvarNamed(object_getIvarNamed(object_getIvarNamed(photoView, "_photoView"), "_photoView"),
+                                       "_imageView");
+    return ask(imageView, "image");
+}
+
+ObjectRef fetchFeedVideoURL(id, SEL, id item) {
+    if (ObjectRef hd = ask(item, "HDPlaybackURL")) return hd;
+    return ask(item, "SDPlaybackURL");
+}
+
+bool isVideo(id, SEL, id extension) {
+    std::string text = objc::textOf(extension);
+    for (const char* video : kVideoExtensions)
+        if (text == video) return true;
+    return false;
+}
+
+// --- the indicator -------------------------------------------------------------
+
+void displayHUD(id obj, SEL) {
+    onMain(obj, [](VorlMediaHelper& helper) {
+        ObjectRef window = objc::send<ObjectRef>(
+            objc::send<ObjectRef>(hostOrNil("UIApplication"), SEL_("sharedApplication")), SEL_("keyWindow"));
+        helper.hud = objc::send<ObjectRef>(ProgressHUD::cls(), SEL_("showHUDAddedTo:animated:"), window, true);
+        objc::send(helper.hud, SEL_("setMinSize:"), CGSize{135, 110});
+        objc::send(helper.hud, SEL_("setPanelColor:"), objc::send<ObjectRef>(UIColor::cls(), SEL_("blackColor")));
+        objc::send(helper.hud, SEL_("setContentColor:"), objc::send<ObjectRef>(UIColor::cls(), SEL_("whiteColor")));
+        objc::send(helper.hud, SEL_("setLabelText:"), objc::str("Saving..."));
+    });
+}
+
+void displaySuccessHUD(id obj, SEL) {
+    onMain(obj, [](VorlMediaHelper& helper) {
+        ObjectRef image = objc::send<ObjectRef>(UIImage::cls(), SEL_("imageNamed:"), objc::str(kCheckmarkPath));
+        image = objc::send<ObjectRef>(image, SEL_("imageWithRenderingMode:"), long{uikit::kRenderingAlwaysOriginal});
+        ObjectRef imageView = objc::send<ObjectRef>(
+            objc::send<ObjectRef>(objc::requireClass("UIImageView"), SEL_("alloc")), SEL_("initWithImage:"), image);
+        objc::send(helper.hud, SEL_("setCustomView:"), imageView);
+        objc::send(helper.hud, SEL_("setMode:"), long{hud::kModeCustomView});
+        objc::send(helper.hud, SEL_("setLabelText:"), objc::str("Saved"));
+        objc::send(helper.hud, SEL_("setButtonTitle:"), objc::str("Success!"));
+        objc::send(helper.hud, SEL_("hideAnimated:afterDelay:"), true, kOutcomeDelay);
+    });
+}
+
+void displayFailedHUD(id obj, SEL) {
+    onMain(obj, [](VorlMediaHelper& helper) {
+        objc::send(helper.hud, SEL_("setLabelText:"), objc::str("Failed"));
+        objc::send(helper.hud, SEL_("hideAnimated:afterDelay:"), true, kOutcomeDelay);
+    });
+}
+
+void hudOptions(id obj, SEL, bool success) {
+    objc::send(obj, success ? SEL_("displaySuccessHUD") : SEL_("displayFailedHUD"));
+}
+
+void addCancelButton(id obj, SEL) {
+    onMain(obj, [obj](VorlMediaHelper& helper) {
+        objc::send(helper.hud, SEL_("setButtonTitle:"), objc::str("Cancel"));
+        objc::send(helper.hud, SEL_("addButtonTarget:action:"), obj, SEL_("cancelWork:"));
+    });
+}
+
+void cancelWork(id obj, SEL, id) {
+    self(obj).canceled = true;
+    onMain(obj, [](VorlMediaHelper& helper) { objc::send(helper.hud, SEL_("hideAnimated:"), true); });
+}
+
+// --- saving --------------------------------------------------------------------
+
+// Delegate queue (or the caller's thread before any transfer): the request
+// ends without saving, once.
+void fail(id obj) {
+    if (self(obj).outcomeQueued) return;
+    self(obj).outcomeQueued = true;
+    objc::send(obj, SEL_("displayFailedHUD"));
+}
+
+void saveVideo(id obj, SEL, id url) {
+    ObjectRef configuration =
+        objc::send<ObjectRef>(NSURLSessionConfiguration::cls(), SEL_("defaultSessionConfiguration"));
+    ObjectRef session = objc::send<ObjectRef>(
+        NSURLSession::cls(), SEL_("sessionWithConfiguration:delegate:delegateQueue:"), configuration, obj, nullptr);
+    ObjectRef task = objc::send<ObjectRef>(session, SEL_("downloadTaskWithURL:"), url);
+    if (!task) {
+        objc::send(session, SEL_("finishTasksAndInvalidate"));
+        fail(obj);
+        return;
+    }
+    objc::send(task, SEL_("setPriority:"), NSURLSessionTaskPriorityHigh);
+    objc::send(task, SEL_("resume"));
+}
+
+// Asks the photo library for one change; its outcome goes to the indicator.
+void saveToLibrary(id obj, std::function<void()> changes, std::function<void()> afterwards = {}) {
+    ObjectRef library = objc::send<ObjectRef>(objc_getClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
+    ObjectRef changeBlock = objc::makeBlock<void()>(std::move(changes));
+    ObjectRef completion = objc::makeBlock<void(bool, id)>(
+        [keep = objc::Ref<VorlMediaHelper>(&self(obj)), afterwards = std::move(afterwards)](bool success, id) {
+            if (afterwards) afterwards();
+            objc::send(keep.get(), SEL_("hudOptions:"), success);
+        });
+    objc::send(library, SEL_("performChanges:completionHandler:"), changeBlock, completion);
+}
+
+void saveImage(id obj, SEL, id image) {
+    saveToLibrary(obj, [image = ObjectRef(image)] {
+        ObjectRef request = objc::send<ObjectRef>(objc_getClass("PHAssetChangeRequest"),
+                                                  SEL_("creationRequestForAssetFromImage:"), image);
+        objc::send(request, SEL_("setCreationDate:"), objc::send<ObjectRef>(objc_getClass("NSDate"), SEL_("date")));
+    });
+}
+
+void handleStoryItem(id obj, SEL) {
+    auto& helper = self(obj);
+    objc::send(obj, SEL_("displayHUD"));
+    if (helper.mediaType == VorlMediaHelper::kStoryVideo) {
+        ObjectRef url = objc::send<ObjectRef>(obj, SEL_("fetchVideoURL:"), helper.videoView);
+        url ? objc::send(obj, SEL_("saveVideo:"), url) : fail(obj);
+    } else if (helper.mediaType == VorlMediaHelper::kStoryPhoto) {
+        ObjectRef image = objc::send<ObjectRef>(obj, SEL_("fetchImage:"), helper.photoView);
+        image ? objc::send(obj, SEL_("saveImage:"), image) : fail(obj);
+    } else if (helper.mediaType == VorlMediaHelper::kFeedVideo) {
+        objc::send(obj, SEL_("addCancelButton"));
+        ObjectRef url = objc::send<ObjectRef>(obj, SEL_("fetchFeedVideoURL:"), helper.playbackItem);
+        url ? objc::send(obj, SEL_("saveVideo:"), url) : fail(obj);
+    } else {
+        fail(obj);  // no media to save
+    }
+}
+
+// --- URL session delegate (its queue) -------------------------------------------
+
+void didWriteData(id obj, SEL, id session, id, long, long written, long expected) {
+    if (self(obj).canceled) objc::send(session, SEL_("invalidateAndCancel"));
+    // An unknown total keeps the spinner: no fraction can be shown for it.
+    if (expected <= 0) return;
+    float fraction = static_cast<float>(written) / static_cast<float>(expected);
+    if (fraction > 1) fraction = 1;
+    onMain(obj, [fraction](VorlMediaHelper& helper) {
+        objc::send(helper.hud, SEL_("setMode:"), long{hud::kModeDeterminate});
+        objc::send(helper.hud, SEL_("setProgress:"), static_cast<double>(fraction));
+    });
+}
+
+void didFinishDownloading(id obj, SEL, id, id task, id location) {
+    ObjectRef response = objc::send<ObjectRef>(task, SEL_("response"));
+    auto* http = objc::as<NSHTTPURLResponse>(response.get());
+    if (!http || http->statusCode >= 400) return fail(obj);
+
+    ObjectRef manager = objc::makeObject(objc::requireClass("NSFileManager"));
+    ObjectRef folders = objc::send<ObjectRef>(manager, SEL_("URLsForDirectory:inDomains:"),
+                                              static_cast<unsigned long>(NSDocumentDirectory),
+                                              static_cast<unsigned long>(NSUserDomainMask));
+    ObjectRef documents = objc::send<ObjectRef>(folders, SEL_("firstObject"));
+    ObjectRef name = objc::send<ObjectRef>(response, SEL_("suggestedFilename"));
+    ObjectRef copy = objc::send<ObjectRef>(documents, SEL_("URLByAppendingPathComponent:"), name);
+    // Replaces any earlier copy of that name; streamed, never read whole into memory.
+    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), copy, nullptr);
+    objc::send<bool>(manager, SEL_("copyItemAtURL:toURL:error:"), location, copy, nullptr);
+
+    ObjectRef extension = objc::send<ObjectRef>(copy, SEL_("pathExtension"));
+    if (copy && objc::send<bool>(obj, SEL_("isVideo:"), extension)) {
+        ObjectRef fileName = objc::send<ObjectRef>(location, SEL_("lastPathComponent"));
+        ObjectRef newName = objc::send<ObjectRef>(fileName, SEL_("stringByAppendingPathExtension:"), objc::str("mp4"));
+        objc::send<bool>(location, SEL_("setResourceValue:forKey:error:"), newName, objc::str(NSURLNameKey), nullptr);
+        ObjectRef folder = objc::send<ObjectRef>(location, SEL_("URLByDeletingLastPathComponent"));
+        ObjectRef video = objc::send<ObjectRef>(folder, SEL_("URLByAppendingPathComponent:"), newName);
+        self(obj).outcomeQueued = true;
+        saveToLibrary(
+            obj,
+            [video] {
+                objc::send<ObjectRef>(objc_getClass("PHAssetChangeRequest"),
+                                      SEL_("creationRequestForAssetFromVideoAtFileURL:"), video);
+            },
+            // The library has its own copy by now; the renamed download is not left behind.
+            [video] {
+                ObjectRef files = objc::makeObject(objc::requireClass("NSFileManager"));
+                objc::send<bool>(files, SEL_("removeItemAtURL:error:"), video, nullptr);
+            });
+    } else {
+        fail(obj);
+    }
+    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), copy, nullptr);
+    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), location, nullptr);
+}
+
+void didComplete(id obj, SEL, id session, id, id error) {
+    // A cancelled request has hidden its indicator already.
+    if (error && !self(obj).canceled) fail(obj);
+    // Nothing uses the session any more; invalidating it lets the helper go.
+    objc::send(session, SEL_("finishTasksAndInvalidate"));
+}
+
+// --- properties -----------------------------------------------------------------
+
+bool canceled(id obj, SEL) { return self(obj).canceled; }
+void setCanceled(id obj, SEL, bool value) { self(obj).canceled = value; }
+long mediaType(id obj, SEL) { return self(obj).mediaType; }
+void setMediaType(id obj, SEL, long value) { self(obj).mediaType = static_cast<int32_t>(value); }
+ObjectRef playbackItem(id obj, SEL) { return self(obj).playbackItem; }
+void setPlaybackItem(id obj, SEL, id value) { self(obj).playbackItem = value; }
+ObjectRef videoView(id obj, SEL) { return self(obj).videoView; }
+void setVideoView(id obj, SEL, id value) { self(obj).videoView = value; }
+ObjectRef photoView(id obj, SEL) { return self(obj).photoView; }
+void setPhotoView(id obj, SEL, id value) { self(obj).photoView = value; }
+ObjectRef hudProperty(id obj, SEL) { return self(obj).hud; }
+void setHud(id obj, SEL, id value) { self(obj).hud = value; }
+
+objc::ClassRegistration mediaHelperClass("NSObject", [] {
+    objc::ClassBuilder("VorlMediaHelper", "NSObject")
+        .instances<VorlMediaHelper>()
+        .method("initWithPhotoView:", &initWithPhotoView)
+        .method("initWithVideoView:", &initWithVideoView)
+        .method("initWithFeedItem:", &initWithFeedItem)
+        .method("handleStoryItem", &handleStoryItem)
+        .method("displayHUD", &displayHUD)
+        .method("displaySuccessHUD", &displaySuccessHUD)
+        .method("displayFailedHUD", &displayFailedHUD)
+        .method("hudOptions:", &hudOptions)
+        .method("addCancelButton", &addCancelButton)
+        .method("cancelWork:", &cancelWork)
+        .method("fetchVideoURL:", &fetchVideoURL)
+        .method("fetchImage:", &fetchImage)
+        .method("fetchFeedVideoURL:", &fetchFeedVideoURL)
+        .method("isVideo:", &isVideo)
+        .method("saveVideo:", &saveVideo)
+        .method("saveImage:", &saveImage)
+        .method("URLSession:downloadTask:didWriteData:totalBytesWritten:totalBytesExpectedToWrite:", &didWriteData)
+        .method("URLSession:downloadTask:didFinishDownloadingToURL:", &didFinishDownloading)
+        .method("URLSession:task:didCompleteWithError:", &didComplete)
+        .method("canceled", &canceled)
+        .method("setCanceled:", &setCanceled)
+        .method("mediaType", &mediaType)
+        .method("setMediaType:", &setMediaType)
+        .method("playbackItem", &playbackItem)
+        .method("setPlaybackItem:", &setPlaybackItem)
+        .method("videoView", &videoView)
+        .method("setVideoView:", &setVideoView)
+        .method("photoView", &photoView)
+        .method("setPhotoView:", &setPhotoView)
+        .method("hud", &hudProperty)
+        .method("setHud:", &setHud)
+        .build();
+});
+
+}  // namespace

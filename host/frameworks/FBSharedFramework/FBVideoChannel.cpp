@@ -1,0 +1,38 @@
+// The video channel: its screen and the views of its playlist items.
+
+#include "platform/foundation/Transcript.h"
+#include "platform/uikit/UIViewController.h"
+
+namespace {
+
+using objc::ObjectRef;
+
+void dataSourceDidSelectItem(id, SEL cmd, id, id) { platform::recordHostCall("FBVideoChannelViewController", cmd); }
+void playlistDidUpdate(id, SEL cmd) { platform::recordHostCall("FBVideoChannelViewController", cmd); }
+void playlistWillAddVideoItems(id, SEL cmd, id) { platform::recordHostCall("FBVideoChannelViewController", cmd); }
+void videoPlaybackControllerDidRequestPlayback(id, SEL cmd, id) {
+    platform::recordHostCall("FBVideoChannelViewController", cmd);
+}
+
+ObjectRef playlistItemInitWithFrame(id self, SEL cmd, CGRect frame) {
+    platform::recordHostCall("FBVideoChannelPlaylistItemView", cmd);
+    static_cast<UIView*>(self)->frame = frame;
+    return self;
+}
+
+objc::ClassRegistration channelClass("UIViewController", [] {
+    objc::ClassBuilder("FBVideoChannelViewController", "UIViewController")
+        .method("dataSource:didSelectItemAtIndexPath:", &dataSourceDidSelectItem)
+        .method("playlistDidUpdate", &playlistDidUpdate)
+        .method("playlistWillAddVideoItemsToPlaylist:", &playlistWillAddVideoItems)
+        .method("videoPlaybackControllerDidRequestPlayback:", &videoPlaybackControllerDidRequestPlayback)
+        .build();
+});
+
+objc::ClassRegistration playlistItemViewClass("UIView", [] {
+    objc::ClassBuilder("FBVideoChannelPlaylistItemView", "UIView")
+        .method("initWithFrame:", &playlistItemInitWithFrame)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The header over a story: its more button opens the host's story menu for
+// the story's owner.
+
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/Transcript.h"
+
+namespace {
+
+using objc::ObjectRef;
+
+struct HeaderComponent : objc_object {
+    std::string owner = "friend";
+};
+
+HeaderComponent& self(id obj) { return *static_cast<HeaderComponent*>(obj); }
+
+void didTapMore(id obj, SEL cmd) {
+    platform::recordHostCall("FBSnacksHeaderDefaultComponent", cmd);
+    platform::Transcript::shared().add("host: story menu for " + self(obj).owner);
+}
+
+ObjectRef storyOwner(id obj, SEL) { return objc::str(self(obj).owner); }
+void setStoryOwner(id obj, SEL, id owner) { self(obj).owner = objc::textOf(owner); }
+
+objc::ClassRegistration headerClass("NSObject", [] {
+    objc::ClassBuilder("FBSnacksHeaderDefaultComponent", "NSObject")
+        .instances<HeaderComponent>()
+        .method("didTapMore", &didTapMore)
+        .method("storyOwner", &storyOwner)
+        .method("setStoryOwner:", &setStoryOwner)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "NSError.h"
+
+#include "NSString.h"
+
+using objc::ObjectRef;
+
+Class NSError::cls() {
+    static Class c = objc::requireClass("NSError");
+    return c;
+}
+
+objc::Ref<NSError> NSError::make(std::string domain, long code, std::string description) {
+    auto e = objc::Ref<NSError>::adopt(static_cast<NSError*>(class_createInstance(cls()).leak()));
+    e->domain = std::move(domain);
+    e->code = code;
+    e->description = std::move(description);
+    return e;
+}
+
+namespace {
+
+NSError& self(id obj) { return *static_cast<NSError*>(obj); }
+
+ObjectRef domain(id obj, SEL) { return objc::str(self(obj).domain); }
+long code(id obj, SEL) { return self(obj).code; }
+ObjectRef localizedDescription(id obj, SEL) { return objc::str(self(obj).description); }
+ObjectRef description(id obj, SEL) {
+    return objc::str(self(obj).domain + " " + std::to_string(self(obj).code) + ": " + self(obj).description);
+}
+
+objc::ClassRegistration errorClass("NSObject", [] {
+    objc::ClassBuilder("NSError", "NSObject")
+        .instances<NSError>()
+        .method("domain", &domain)
+        .method("code", &code)
+        .method("localizedDescription", &localizedDescription)
+        .method("description", &description)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "NSURLResponse.h"
+
+#include "NSString.h"
+#include "SuggestedFilename.h"
+
+using objc::ObjectRef;
+
+Class NSURLResponse::cls() {
+    static Class c = objc::requireClass("NSURLResponse");
+    return c;
+}
+
+Class NSHTTPURLResponse::cls() {
+    static Class c = objc::requireClass("NSHTTPURLResponse");
+    return c;
+}
+
+objc::Ref<NSHTTPURLResponse> NSHTTPURLResponse::make(const platform::ResponseHead& head) {
+    auto r = objc::Ref<NSHTTPURLResponse>::adopt(static_cast<NSHTTPURLResponse*>(class_createInstance(cls()).leak()));
+    r->url = NSURL::fromString(head.url);
+    r->expectedContentLength = head.expectedLength;
+    r->statusCode = head.status;
+    r->headers = head.headers;
+    std::string type = head.header("Content-Type");
+    r->mimeType = type.substr(0, type.find(';'));
+    r->suggestedFilename = platform::suggestedFilename(head.header("Content-Disposition"), r->url ? r->url->path() : "",
+                                                       r->url ? r->url->host() : "");
+    return r;
+}
+
+namespace {
+
+NSURLResponse& self(id obj) { return *static_cast<NSURLResponse*>(obj); }
+
+ObjectRef URL(id obj, SEL) { return self(obj).url; }
+long expectedContentLength(id obj, SEL) { return static_cast<long>(self(obj).expectedContentLength); }
+ObjectRef MIMEType(id obj, SEL) { return self(obj).mimeType.empty() ? nullptr : objc::str(self(obj).mimeType); }
+ObjectRef suggestedFilename(id obj, SEL) { return objc::str(self(obj).suggestedFilename); }
+
+long statusCode(id obj, SEL) { return static_cast<NSHTTPURLResponse*>(obj)->statusCode; }
+ObjectRef valueForHTTPHeaderField(id obj, SEL, id name) {
+    platform::ResponseHead head;
+    head.headers = static_cast<NSHTTPURLResponse*>(obj)->headers;
+    std::string value = head.header(objc::textOf(name));
+    return value.empty() ? nullptr : objc::str(value);
+}
+
+objc::ClassRegistration responseClass("NSObject", [] {
+    objc::ClassBuilder("NSURLResponse", "NSObject")
+        .instances<NSURLResponse>()
+        .method("URL", &URL)
+        .method("expectedContentLength", &expectedContentLength)
+        .method("MIMEType", &MIMEType)
+        .method("suggestedFilename", &suggestedFilename)
+        .build();
+});
+
+objc::ClassRegistration httpResponseClass("NSURLResponse", [] {
+    objc::ClassBuilder("NSHTTPURLResponse", "NSURLResponse")
+        .instances<NSHTTPURLResponse>()
+        .method("statusCode", &statusCode)
+        .method("valueForHTTPHeaderField:", &valueForHTTPHeaderField)
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "NSURLSession.h"
+
+#include <thread>
+
+#include "MainQueue.h"
+#include "Transcript.h"
+
+using objc::ObjectRef;
+
+Class NSURLSessionConfiguration::cls() {
+    static Class c = objc::requireClass("NSURLSessionConfiguration");
+    return c;
+}
+Class NSURLSession::cls() {
+    static Class c = objc::requireClass("NSURLSession");
+    return c;
+}
+Class NSURLSessionTask::cls() {
+    static Class c = objc::requireClass("NSURLSessionTask");
+    return c;
+}
+Class NSURLSessionDownloadTask::cls() {
+    static Class c = objc::requireClass("NSURLSessionDownloadTask");
+    return c;
+}
+
+objc::Ref<NSURLResponse> NSURLSessionTask::response() const {
+    std::lock_guard guard(lock_);
+    return response_;
+}
+objc::Ref<NSError> NSURLSessionTask::error() const {
+    std::lock_guard guard(lock_);
+    return error_;
+}
+void NSURLSessionTask::setResponse(objc::Ref<NSURLResponse> response) {
+    std::lock_guard guard(lock_);
+    response_ = std::move(response);
+}
+void NSURLSessionTask::setError(objc::Ref<NSError> error) {
+    std::lock_guard guard(lock_);
+    error_ = std::move(error);
+}
+
+NSURLSession::~NSURLSession() {
+    // The last reference may go inside the session's own delegate queue; a
+    // queue cannot join its own thread, so another thread winds it down.
+    if (queue_ && queue_->isCurrent()) std::thread([queue = std::move(queue_)]() mutable { queue.reset(); }).detach();
+}
+
+void NSURLSession::setUp(id delegate) {
+    delegate_ = delegate;
+    queue_ = std::make_unique<platform::SerialQueue>("NSURLSession delegate queue");
+}
+
+objc::ObjectRef NSURLSession::delegate() const {
+    std::lock_guard guard(lock_);
+    return delegate_;
+}
+
+void NSURLSession::deliver(std::function<void(id delegate)> work) {
+    queue_->async([self = objc::Ref<NSURLSession>(this), work = std::move(work)] { work(self->delegate().get()); });
+}
+
+objc::Ref<NSURLSessionDownloadTask> NSURLSession::makeDownloadTask(NSURL* url) {
+    std::lock_guard guard(lock_);
+    if (!url || invalidated_) return nullptr;
+    auto task = objc::Ref<NSURLSessionDownloadTask>::adopt(
+        static_cast<NSURLSessionDownloadTask*>(class_createInstance(NSURLSessionDownloadTask::cls()).leak()));
+    task->identifier = nextIdentifier_++;
+    task->url = url;
+    task->session = this;
+    return task;
+}
+
+namespace platform {
+// Runs a resumed download task on a thread of its own (URLDownloadTask.cpp).
+void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task);
+}  // namespace platform
+
+void NSURLSession::resume(NSURLSessionDownloadTask* task) {
+    long suspended = NSURLSessionTaskStateSuspended;
+    if (!task->state.compare_exchange_strong(suspended, NSURLSessionTaskStateRunning)) return;
+    {
+        std::lock_guard guard(lock_);
+        running_.emplace_back(task);
+    }
+    double priority = task->priority;
+    platform::trace("network", "GET " + task->url->absolute + " (priority " +
+                                   (priority >= NSURLSessionTaskPriorityHigh  ? "high"
+                                    : priority <= NSURLSessionTaskPriorityLow ? "low"
+                                                                              : "default") +
+                                   ")");
+    platform::startDownload(this, task);
+}
+
+void NSURLSession::taskFinished(NSURLSessionTask* task) {
+    bool idleAndInvalid = false;
+    {
+        std::lock_guard guard(lock_);
+        std::erase_if(running_, [&](auto& t) { return t.get() == task; });
+        idleAndInvalid = invalidated_ && running_.empty();
+    }
+    if (idleAndInvalid) becomeInvalid();
+}
+
+void NSURLSession::invalidate(bool cancelTasks) {
+    std::vector<objc::Ref<NSURLSessionTask>> tasks;
+    bool idle = false;
+    {
+        std::lock_guard guard(lock_);
+        if (invalidated_) return;
+        invalidated_ = true;
+        tasks = running_;
+        idle = running_.empty();
+    }
+    if (cancelTasks)
+        for (auto& task : tasks) task->cancelRequested = true;
+    if (idle) deliver([self = objc::Ref<NSURLSession>(this)](id) { self->becomeInvalid(); });
+}
+
+// Delegate queue only.
+void NSURLSession::becomeInvalid() {
+    ObjectRef delegate;
+    {
+        std::lock_guard guard(lock_);
+        if (invalidDelivered_) return;
+        invalidDelivered_ = true;
+        delegate = delegate_;
+    }
+    SEL sel = SEL_("URLSession:didBecomeInvalidWithError:");
+    if (delegate && class_respondsToSelector(object_getClass(delegate), sel)) objc::send(delegate, sel, this, nullptr);
+    {
+        std::lock_guard guard(lock_);
+        delegate_ = nullptr;
+    }
+    // `delegate` goes here, on the delegate queue, after the lock is released.
+}
+
+namespace {
+
+NSURLSessionTask& task(id obj) { return *static_cast<NSURLSessionTask*>(obj); }
+NSURLSession& session(id obj) { return *static_cast<NSURLSession*>(obj); }
+
+ObjectRef defaultSessionConfiguration(id cls, SEL) { return objc::makeObject(static_cast<Class>(cls)); }
+
+ObjectRef sessionWithConfiguration(id, SEL, id, id delegate, id) {
+    auto s = objc::makeObject(NSURLSession::cls());
+    session(s).setUp(delegate);
+    return s;
+}
+
+ObjectRef downloadTaskWithURL(id obj, SEL, id url) { return session(obj).makeDownloadTask(objc::as<NSURL>(url)); }
+ObjectRef sessionDelegate(id obj, SEL) { return session(obj).delegate(); }
+void invalidateAndCancel(id obj, SEL) { session(obj).invalidate(true); }
+void finishTasksAndInvalidate(id obj, SEL) { session(obj).invalidate(false); }
+
+void resume(id obj, SEL) {
+    if (auto owner = task(obj).session.lock())
+        if (auto* download = objc::as<NSURLSessionDownloadTask>(obj)) owner->resume(download);
+}
+void cancel(id obj, SEL) { task(obj).cancelRequested = true; }
+double priority(id obj, SEL) { return task(obj).priority; }
+void setPriority(id obj, SEL, double value) { task(obj).priority = value < 0 ? 0 : value > 1 ? 1 : value; }
+long state(id obj, SEL) { return task(obj).state; }
+unsigned long taskIdentifier(id obj, SEL) { return task(obj).identifier; }
+ObjectRef response(id obj, SEL) { return task(obj).response(); }
+ObjectRef error(id obj, SEL) { return task(obj).error(); }
+ObjectRef taskURL(id obj, SEL) { return task(obj).url; }
+
+objc::ClassRegistration configurationClass("NSObject", [] {
+    objc::ClassBuilder("NSURLSessionConfiguration", "NSObject")
+        .instances<NSURLSessionConfiguration>()
+        .classMethod("defaultSessionConfiguration", &defaultSessionConfiguration)
+        .build();
+});
+
+objc::ClassRegistration sessionClass("NSObject", [] {
+    objc::ClassBuilder("NSURLSession", "NSObject")
+        .instances<NSURLSession>()
+        .classMethod("sessionWithConfiguration:delegate:delegateQueue:", &sessionWithConfiguration)
+        .method("downloadTaskWithURL:", &downloadTaskWithURL)
+        .method("delegate", &sessionDelegate)
+        .method("invalidateAndCancel", &invalidateAndCancel)
+        .method("finishTasksAndInvalidate", &finishTasksAndInvalidate)
+        .build();
+});
+
+objc::ClassRegistration taskClass("NSObject", [] {
+    objc::ClassBuilder("NSURLSessionTask", "NSObject")
+        .instances<NSURLSessionTask>()
+        .method("resume", &resume)
+        .method("cancel", &cancel)
+        .method("priority", &priority)
+        .method("setPriority:", &setPriority)
+        .method("state", &state)
+        .method("taskIdentifier", &taskIdentifier)
+        .method("response", &response)
+        .method("error", &error)
+        .method("URL", &taskURL)
+        .build();
+});
+
+objc::ClassRegistration downloadTaskClass("NSURLSessionTask", [] {
+    objc::ClassBuilder("NSURLSessionDownloadTask", "NSURLSessionTask").instances<NSURLSessionDownloadTask>().build();
+});
+
+}  // namespace

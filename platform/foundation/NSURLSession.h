@@ -1,0 +1,89 @@
+#pragma once
+
+// URL sessions. A session calls its delegate on a serial queue of its own (a
+// real thread) and holds the delegate strongly until it is invalidated and its
+// tasks are over. A download task fetches an address into a temporary file,
+// reports its progress, hands the file to the delegate and deletes it once
+// that callback has returned. Delegate callbacks, each sent only when the
+// delegate answers it:
+//   URLSession:downloadTask:didWriteData:totalBytesWritten:totalBytesExpectedToWrite:
+//   URLSession:downloadTask:didFinishDownloadingToURL:  (a complete body, whatever its status)
+//   URLSession:task:didCompleteWithError:               (always last for a task; nil when it succeeded)
+//   URLSession:didBecomeInvalidWithError:               (once invalidated and idle; then the delegate is let go)
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "NSError.h"
+#include "NSURL.h"
+#include "NSURLResponse.h"
+#include "SerialQueue.h"
+
+inline constexpr double NSURLSessionTaskPriorityLow = 0.25;
+inline constexpr double NSURLSessionTaskPriorityDefault = 0.5;
+inline constexpr double NSURLSessionTaskPriorityHigh = 0.75;
+
+enum NSURLSessionTaskState : long {
+    NSURLSessionTaskStateRunning = 0,
+    NSURLSessionTaskStateSuspended = 1,
+    NSURLSessionTaskStateCanceling = 2,
+    NSURLSessionTaskStateCompleted = 3,
+};
+
+struct NSURLSessionConfiguration : objc_object {
+    static Class cls();
+};
+
+struct NSURLSession;
+
+struct NSURLSessionTask : objc_object {
+    unsigned long identifier = 0;
+    objc::Ref<NSURL> url;
+    objc::WeakRef<NSURLSession> session;
+    std::atomic<double> priority{NSURLSessionTaskPriorityDefault};
+    std::atomic<long> state{NSURLSessionTaskStateSuspended};
+    std::atomic<bool> cancelRequested{false};
+
+    static Class cls();
+    objc::Ref<NSURLResponse> response() const;
+    objc::Ref<NSError> error() const;
+    void setResponse(objc::Ref<NSURLResponse> response);
+    void setError(objc::Ref<NSError> error);
+
+private:
+    mutable std::mutex lock_;
+    objc::Ref<NSURLResponse> response_;
+    objc::Ref<NSError> error_;
+};
+
+struct NSURLSessionDownloadTask : NSURLSessionTask {
+    static Class cls();
+};
+
+struct NSURLSession : objc_object {
+    static Class cls();
+    ~NSURLSession() override;
+
+    // Runs `work` on the delegate queue with the delegate of that moment (nil once let go).
+    void deliver(std::function<void(id delegate)> work);
+    // Delegate queue: the task is over; an invalidated session that is now idle lets its delegate go.
+    void taskFinished(NSURLSessionTask* task);
+    objc::Ref<NSURLSessionDownloadTask> makeDownloadTask(NSURL* url);
+    void resume(NSURLSessionDownloadTask* task);
+    void invalidate(bool cancelTasks);
+    objc::ObjectRef delegate() const;
+
+    void setUp(id delegate);
+
+private:
+    void becomeInvalid();
+    mutable std::mutex lock_;
+    objc::ObjectRef delegate_;
+    std::unique_ptr<platform::SerialQueue> queue_;
+    std::vector<objc::Ref<NSURLSessionTask>> running_;
+    unsigned long nextIdentifier_ = 1;
+    bool invalidated_ = false;
+    bool invalidDelivered_ = false;
+};

@@ -1,0 +1,110 @@
+// The run of one download task: the transfer on a thread of the task's own,
+// progress coalesced onto the delegate queue (a report waits for the one
+// before it, then carries everything written since), the finished file handed
+// to the delegate and deleted once that callback has returned.
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "Containers.h"
+#include "MainQueue.h"
+#include "NSURLSession.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path temporaryFile() {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    fs::path dir = Containers::shared().tmp();
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) dir = fs::temp_directory_path();
+    return dir / ("Download_" + std::to_string(salt) + "_" + std::to_string(counter++) + ".tmp");
+}
+
+bool responds(id delegate, SEL sel) { return delegate && class_respondsToSelector(object_getClass(delegate), sel); }
+
+class DownloadRun : public TransferObserver, public std::enable_shared_from_this<DownloadRun> {
+public:
+    DownloadRun(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task)
+        : session_(std::move(session)), task_(std::move(task)) {}
+
+    void run() {
+        fs::path file = temporaryFile();
+        TransferResult result = downloadToFile(task_->url->absolute, file, *this);
+        objc::Ref<NSError> error;
+        if (result.errorCode != 0) {
+            error = NSError::make(NSURLErrorDomain, result.errorCode, result.errorText);
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+        session_->deliver(
+            [self = shared_from_this(), file, error](id delegate) { self->finish(delegate, file, error); });
+    }
+
+    void headReceived(const ResponseHead& head) override { task_->setResponse(NSHTTPURLResponse::make(head)); }
+
+    void bodyProgress(int64_t written, int64_t expected) override {
+        written_ = written;
+        expected_ = expected;
+        if (!reportPending_.exchange(true))
+            session_->deliver([self = shared_from_this()](id delegate) { self->report(delegate); });
+    }
+
+    bool shouldStop() override { return task_->cancelRequested; }
+
+private:
+    // Delegate queue.
+    void report(id delegate) {
+        reportPending_ = false;
+        int64_t written = written_, expected = expected_;
+        int64_t fresh = written - reported_;
+        reported_ = written;
+        SEL sel = SEL_("URLSession:downloadTask:didWriteData:totalBytesWritten:totalBytesExpectedToWrite:");
+        if (fresh > 0 && responds(delegate, sel))
+            objc::send(delegate, sel, session_.get(), task_.get(), static_cast<long>(fresh), static_cast<long>(written),
+                       static_cast<long>(expected));
+    }
+
+    // Delegate queue: the file (when the body arrived whole), then the completion.
+    void finish(id delegate, const fs::path& file, objc::Ref<NSError> error) {
+        if (!error) {
+            SEL sel = SEL_("URLSession:downloadTask:didFinishDownloadingToURL:");
+            if (responds(delegate, sel))
+                objc::send(delegate, sel, session_.get(), task_.get(), NSURL::fileURL(file.string()));
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+        task_->setError(error);
+        task_->state = NSURLSessionTaskStateCompleted;
+        SEL sel = SEL_("URLSession:task:didCompleteWithError:");
+        if (responds(delegate, sel)) objc::send(delegate, sel, session_.get(), task_.get(), error.get());
+        session_->taskFinished(task_.get());
+    }
+
+    objc::Ref<NSURLSession> session_;
+    objc::Ref<NSURLSessionDownloadTask> task_;
+    std::atomic<int64_t> written_{0};
+    std::atomic<int64_t> expected_{-1};
+    std::atomic<bool> reportPending_{false};
+    int64_t reported_ = 0;  // delegate queue only
+};
+
+}  // namespace
+
+void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task) {
+    auto run = std::make_shared<DownloadRun>(std::move(session), std::move(task));
+    // In flight until the completion is queued for the delegate.
+    MainQueue::shared().beginActivity();
+    std::thread([run] {
+        run->run();
+        MainQueue::shared().endActivity();
+    }).detach();
+}
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#include "URLTransfer.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <mutex>
+
+#include "NSError.h"
+
+namespace platform {
+
+std::string ResponseHead::header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < key.size(); ++i)
+            same =
+                std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+        if (same) return value;
+    }
+    return {};
+}
+
+namespace {
+
+struct Transfer {
+    CURL* curl = nullptr;
+    int fd = -1;
+    TransferObserver* observer = nullptr;
+    ResponseHead head;
+    int64_t received = 0;
+    bool writeFailed = false;
+    bool stopped = false;
+};
+
+std::string trim(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    std::size_t start = 0;
+    while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start]))) ++start;
+    return s.substr(start);
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& t = *static_cast<Transfer*>(context);
+    std::string line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new head begins (after a redirect or an interim response).
+        t.head = ResponseHead{};
+        auto space = line.find(' ');
+        if (space != std::string::npos) t.head.status = std::strtol(line.c_str() + space + 1, nullptr, 10);
+    } else if (auto colon = line.find(':'); colon != std::string::npos) {
+        t.head.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    } else if (trim(line).empty() && t.head.status >= 200) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        t.head.expectedLength = length >= 0 ? length : -1;
+        char* url = nullptr;
+        curl_easy_getinfo(t.curl, CURLINFO_EFFECTIVE_URL, &url);
+        t.head.url = url ? url : "";
+        bool redirect = t.head.status >= 300 && t.head.status < 400 && !t.head.header("Location").empty();
+        if (!redirect) t.observer->headReceived(t.head);
+    }
+    return size * count;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& t = *static_cast<Transfer*>(context);
+    if (t.observer->shouldStop()) {
+        t.stopped = true;
+        return 0;
+    }
+    std::size_t total = size * count;
+    for (std::size_t done = 0; done < total;) {
+        ssize_t n = ::write(t.fd, data + done, total - done);
+        if (n <= 0) {
+            t.writeFailed = true;
+            return 0;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    t.received += static_cast<int64_t>(total);
+    t.observer->bodyProgress(t.received, t.head.expectedLength);
+    return total;
+}
+
+int onTick(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(context);
+    if (!t.observer->shouldStop()) return 0;
+    t.stopped = true;
+    return 1;
+}
+
+long errorCodeFor(CURLcode code) {
+    switch (code) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return -1002;  // NSURLErrorUnsupportedURL
+        case CURLE_URL_MALFORMAT:
+            return NSURLErrorBadURL;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return -1003;  // NSURLErrorCannotFindHost
+        case CURLE_COULDNT_CONNECT:
+            return NSURLErrorCannotConnectToHost;
+        case CURLE_OPERATION_TIMEDOUT:
+            return NSURLErrorTimedOut;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return NSURLErrorNetworkConnectionLost;
+        default:
+            return NSURLErrorUnknown;
+    }
+}
+
+}  // namespace
+
+TransferResult downloadToFile(const std::string& url, const std::filesystem::path& file, TransferObserver& observer) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    TransferResult result;
+    Transfer t;
+    t.observer = &observer;
+    t.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (t.fd < 0) {
+        result.errorCode = NSURLErrorCannotCreateFile;
+        result.errorText = "cannot create the download file";
+        return result;
+    }
+    t.curl = curl_easy_init();
+    curl_easy_setopt(t.curl, CURLOPT_URL, url.c_str());
+    // Only the network: an address from outside never reads or writes local files.
+    curl_easy_setopt(t.curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(t.curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(t.curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(t.curl, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(t.curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(t.curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    curl_easy_setopt(t.curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A connection that delivers nothing for a minute has failed.
+    curl_easy_setopt(t.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(t.curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(t.curl, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(t.curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(t.curl, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(t.curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, &onTick);
+    curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
+    CURLcode code = curl_easy_perform(t.curl);
+    curl_easy_cleanup(t.curl);
+    ::close(t.fd);
+
+    result.received = t.received;
+    result.stopped = t.stopped;
+    if (t.stopped) {
+        result.errorCode = NSURLErrorCancelled;
+        result.errorText = "cancelled";
+    } else if (t.writeFailed) {
+        result.errorCode = NSURLErrorCannotCreateFile;
+        result.errorText = "cannot write the download file";
+    } else if (code != CURLE_OK) {
+        result.errorCode = errorCodeFor(code);
+        result.errorText = curl_easy_strerror(code);
+    }
+    return result;
+}
+
+}  // namespace platform

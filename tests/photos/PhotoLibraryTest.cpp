@@ -1,0 +1,181 @@
+// The photo library: authorisation from the device, changes that add image
+// and video assets to a folder with an index, and refusals that add nothing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/device/Device.h"
+#include "platform/foundation/Block.h"
+#include "platform/foundation/DeviceFiles.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/photos/PHPhotoLibrary.h"
+#include "platform/photos/PhotoLibrary.h"
+#include "platform/uikit/UIImage.h"
+#include "tests/foundation/FoundationTestSupport.h"
+#include "tests/support/MP4Bytes.h"
+
+using objc::ObjectRef;
+using Auth = platform::Device::PhotoAuthorization;
+
+namespace {
+
+class PhotoLibraryTest : public TempDataRoot {
+protected:
+    void SetUp() override {
+        TempDataRoot::SetUp();
+        platform::Device::shared().reset();
+    }
+    void TearDown() override {
+        platform::MainQueue::shared().settle();
+        platform::Device::shared().reset();
+        TempDataRoot::TearDown();
+    }
+
+    struct Outcome {
+        bool success = false;
+        bool errorGiven = false;
+        bool onMainThread = true;
+    };
+
+    // Performs one change and waits for its completion.
+    Outcome perform(std::function<void()> changes) {
+        auto outcome = std::make_shared<Outcome>();
+        ObjectRef library = objc::send<ObjectRef>(objc::requireClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
+        auto main = std::this_thread::get_id();
+        ObjectRef completion = objc::makeBlock<void(bool, id)>([outcome, main](bool success, id error) {
+            outcome->success = success;
+            outcome->errorGiven = error != nullptr;
+            outcome->onMainThread = std::this_thread::get_id() == main;
+        });
+        objc::send(library, SEL_("performChanges:completionHandler:"), objc::makeBlock<void()>(std::move(changes)),
+                   completion);
+        platform::MainQueue::shared().settle();
+        return *outcome;
+    }
+
+    static void addVideo(const std::string& path) {
+        objc::send<ObjectRef>(objc::requireClass("PHAssetChangeRequest"),
+                              SEL_("creationRequestForAssetFromVideoAtFileURL:"), NSURL::fileURL(path));
+    }
+    static void addImage(id image) {
+        objc::send<ObjectRef>(objc::requireClass("PHAssetChangeRequest"), SEL_("creationRequestForAssetFromImage:"),
+                              image);
+    }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        auto path = root_ / name;
+        writeFile(path, bytes);
+        return path.string();
+    }
+};
+
+TEST_F(PhotoLibraryTest, AuthorisationIsAskedForOnlyWhileUndetermined) {
+    auto& device = platform::Device::shared();
+    struct Case {
+        Auth before;
+        bool answerAllow;
+        long expected;
+    };
+    for (Case c :
+         {Case{Auth::NotDetermined, true, photos::kAuthorized}, Case{Auth::NotDetermined, false, photos::kDenied},
+          Case{Auth::Denied, true, photos::kDenied}, Case{Auth::Restricted, true, photos::kRestricted}}) {
+        device.photoAuthorization = c.before;
+        device.photoAnswerAllow = c.answerAllow;
+        auto answered = std::make_shared<std::pair<long, bool>>(-1, true);
+        auto main = std::this_thread::get_id();
+        objc::send(objc::requireClass("PHPhotoLibrary"), SEL_("requestAuthorization:"),
+                   objc::makeBlock<void(long)>([answered, main](long status) {
+                       *answered = {status, std::this_thread::get_id() == main};
+                   }));
+        platform::MainQueue::shared().settle();
+        EXPECT_EQ(answered->first, c.expected);
+        EXPECT_FALSE(answered->second) << "the handler runs on the library's queue";
+        EXPECT_EQ(objc::send<long>(objc::requireClass("PHPhotoLibrary"), SEL_("authorizationStatus")), c.expected);
+    }
+}
+
+TEST_F(PhotoLibraryTest, AVideoAndAnImageAreCopiedIntoTheLibrary) {
+    platform::Device::shared().photoAuthorization = Auth::Authorized;
+    std::string video = file("clip.mp4", makeMP4());
+    auto image = UIImage::filled(3, 2, 0xFF0000FF);
+    Outcome outcome = perform([&] {
+        addVideo(video);
+        addImage(image.get());
+    });
+    EXPECT_TRUE(outcome.success);
+    EXPECT_FALSE(outcome.errorGiven);
+    EXPECT_FALSE(outcome.onMainThread);
+
+    auto assets = platform::PhotoLibrary::shared().assets();
+    ASSERT_EQ(assets.size(), 2u);
+    EXPECT_EQ(assets[0].kind, platform::PhotoAsset::Kind::Video);
+    EXPECT_EQ(assets[0].originalName, "clip.mp4");
+    EXPECT_EQ(readFile(platform::PhotoLibrary::shared().folder() / assets[0].file), makeMP4());
+    EXPECT_TRUE(std::filesystem::exists(video)) << "the library copies; the source stays";
+    EXPECT_EQ(assets[1].kind, platform::PhotoAsset::Kind::Photo);
+    auto stored = UIImage::fromFile(platform::PhotoLibrary::shared().folder() / assets[1].file);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->width, 3);
+    EXPECT_EQ(*stored->rgba, *image->rgba);
+    EXPECT_NE(assets[0].identifier, assets[1].identifier);
+}
+
+TEST_F(PhotoLibraryTest, ARefusedChangeAddsNothing) {
+    struct Case {
+        const char* name;
+        Auth authorization;
+        std::string bytes;  // of the video file; empty: no file at all
+    };
+    for (const Case& c :
+         {Case{"not an MP4", Auth::Authorized, "<html>not a video</html>"}, Case{"missing file", Auth::Authorized, ""},
+          Case{"access denied", Auth::Denied, makeMP4()}, Case{"access restricted", Auth::Restricted, makeMP4()}}) {
+        SCOPED_TRACE(c.name);
+        platform::Device::shared().photoAuthorization = c.authorization;
+        std::string path = c.bytes.empty() ? (root_ / "nothing.mp4").string() : file("video.mp4", c.bytes);
+        Outcome outcome = perform([&] { addVideo(path); });
+        EXPECT_FALSE(outcome.success);
+        EXPECT_TRUE(outcome.errorGiven);
+        EXPECT_TRUE(platform::PhotoLibrary::shared().assets().empty());
+    }
+}
+
+TEST_F(PhotoLibraryTest, AChangeWhileUndeterminedAsksFirst) {
+    platform::Device::shared().photoAnswerAllow = true;
+    std::string video = file("clip.mp4", makeMP4());
+    EXPECT_TRUE(perform([&] { addVideo(video); }).success);
+    EXPECT_EQ(platform::Device::shared().photoAuthorization, Auth::Authorized);
+}
+
+TEST_F(PhotoLibraryTest, ARequestOutsideAChangeBlockIsNothing) {
+    EXPECT_EQ(objc::send<ObjectRef>(objc::requireClass("PHAssetChangeRequest"),
+                                    SEL_("creationRequestForAssetFromImage:"), UIImage::filled(1, 1, 0)),
+              nullptr);
+}
+
+TEST_F(PhotoLibraryTest, MP4DetectionLooksAtTheFirstBox) {
+    EXPECT_TRUE(platform::isMP4File(file("a.mp4", makeMP4())));
+    EXPECT_FALSE(platform::isMP4File(file("b.mp4", std::string("\0\0\0\x18moov", 8))));
+    EXPECT_FALSE(platform::isMP4File(file("c.mp4", std::string("\0\0\x10\0ftyp", 8)))) << "box larger than the file";
+    EXPECT_FALSE(platform::isMP4File(file("d.mp4", "ftyp")));
+}
+
+TEST_F(PhotoLibraryTest, ImagesDecodeFromDataAndByDevicePath) {
+    auto image = UIImage::filled(4, 4, 0x00FF00FF);
+    std::string png = image->encodePNG();
+    writeFile(platform::deviceFile("/Library/Application Support/Test.bundle/Dot.png"), png);
+    ObjectRef named = objc::send<ObjectRef>(UIImage::cls(), SEL_("imageNamed:"),
+                                            objc::str("/Library/Application Support/Test.bundle/Dot.png"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(*static_cast<UIImage*>(named.get())->rgba, *image->rgba);
+    ObjectRef original = objc::send<ObjectRef>(named, SEL_("imageWithRenderingMode:"), 1L);
+    EXPECT_EQ(objc::send<long>(original, SEL_("renderingMode")), 1);
+    EXPECT_EQ(objc::send<long>(named, SEL_("renderingMode")), 0) << "a new image; the old one is unchanged";
+    EXPECT_EQ(objc::send<ObjectRef>(UIImage::cls(), SEL_("imageNamed:"), objc::str("/Library/Nothing.png")), nullptr);
+    EXPECT_EQ(UIImage::decode(reinterpret_cast<const uint8_t*>("not an image"), 12), nullptr);
+}
+
+}  // namespace
