@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libplist-utils libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
-  libreadline-dev
+  libreadline-dev curl
 )
 missing=()
 for p in "${packages[@]}"; do

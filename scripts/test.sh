@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: plain, under AddressSanitizer with
 # UndefinedBehaviorSanitizer, and under ThreadSanitizer.
-# Usage: scripts/test.sh [plain|asan|tsan ...]   (default: all three)
+# Runs the fuzz targets for a bounded time first (scripts/fuzz.sh).
+# Usage: scripts/test.sh [fuzz|plain|asan|tsan ...]   (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 variants=("$@")
-((${#variants[@]})) || variants=(plain asan tsan)
+((${#variants[@]})) || variants=(fuzz plain asan tsan)
 jobs=$(nproc)
 
 for variant in "${variants[@]}"; do
@@ -15,6 +16,7 @@ for variant in "${variants[@]}"; do
     plain) dir=build; flags=() ;;
     asan) dir=build-asan; flags=(-DVORL_SANITIZE=address -DVORL_BUILD_BENCH=OFF) ;;
     tsan) dir=build-tsan; flags=(-DVORL_SANITIZE=thread -DVORL_BUILD_BENCH=OFF) ;;
+    fuzz) bash scripts/fuzz.sh; continue ;;
     *) echo "unknown variant: $variant" >&2; exit 2 ;;
   esac
   echo "== $variant =="

@@ -33,7 +33,7 @@ void printHelp() {
     std::cout << programUsage() << "\nscenario commands (run, demo and shell):\n";
     for (const std::string& line : Commands::shared().helpLines()) std::cout << line << '\n';
     std::cout << "\nA scenario has one command a line; blank lines and lines starting with # are skipped.\n"
-                 "Quoted text may use ${data}, ${container} and ${group}.\n";
+                 "Quoted text may use ${data}, ${container}, ${group} and ${server} (the built-in server).\n";
 }
 
 void printPaths() {

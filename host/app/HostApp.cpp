@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "StartupConfiguration.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UIWindow.h"
@@ -39,9 +41,12 @@ void loadFramework(const std::string& name) {
         platform::NSLog("host could not load " + name + ": " + std::string(dlerror()));
 }
 
-ObjectRef makeScreen(const char* className) {
+// A tab's screen, titled from the start as its tab bar item is.
+ObjectRef makeScreen(const char* className, const char* title) {
     Class cls = objc_getClass(className);
-    return cls ? objc::makeObject(cls) : objc::makeObject(UIViewController::cls());
+    ObjectRef screen = objc::makeObject(cls ? cls : UIViewController::cls());
+    objc::send(screen, SEL_("setTitle:"), objc::str(title));
+    return screen;
 }
 
 }  // namespace
@@ -84,10 +89,12 @@ bool HostApp::launch(std::string* error) {
     }
     if (!inject(error)) return false;
     launched_ = true;
+    StartupConfiguration::current() = StartupConfiguration::load();
 
     loadFramework("FBBookmarksFramework");
     auto tabs = objc::makeObject(UITabBarController::cls());
-    std::vector<ObjectRef> screens{makeScreen("FBNewsFeedViewController"), makeScreen("FBBookmarksViewController")};
+    std::vector<ObjectRef> screens{makeScreen("FBNewsFeedViewController", "News Feed"),
+                                   makeScreen("FBBookmarksViewController", "Bookmarks")};
     objc::send(tabs, SEL_("setViewControllers:"), NSArray::make(std::move(screens)));
     auto window = objc::makeObject(UIWindow::cls());
     objc::send(window, SEL_("setRootViewController:"), tabs);

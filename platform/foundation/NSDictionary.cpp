@@ -23,7 +23,7 @@ objc::Ref<NSMutableDictionary> NSMutableDictionary::make() {
         static_cast<NSMutableDictionary*>(class_createInstance(cls()).leak()));
 }
 
-id NSDictionary::find(const std::string& key) const {
+id NSDictionary::find(std::string_view key) const {
     for (auto& [k, v] : entries)
         if (k == key) return v.get();
     return nullptr;

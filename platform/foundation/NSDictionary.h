@@ -13,7 +13,7 @@ struct NSDictionary : objc_object {
     bool readFromBinary = false;
     static Class cls();
     static objc::Ref<NSDictionary> make();
-    id find(const std::string& key) const;  // borrowed; nil when absent
+    id find(std::string_view key) const;  // borrowed; nil when absent
     void set(const std::string& key, id value);
     void remove(const std::string& key);
 };

@@ -14,9 +14,16 @@ std::mutex& standardLock() {
     static auto* lock = new std::mutex;
     return *lock;
 }
-objc::Ref<NSUserDefaults>& standardInstance() {
-    static auto* instance = new objc::Ref<NSUserDefaults>;
-    return *instance;
+// Read on every switch check, so without a lock once it is set.
+std::atomic<NSUserDefaults*>& standardInstance() {
+    static std::atomic<NSUserDefaults*> instance{nullptr};
+    return instance;
+}
+// Every instance made, kept for the life of the process: after a reset another
+// thread may still be reading the one it replaced.
+std::vector<objc::Ref<NSUserDefaults>>& retiredInstances() {
+    static auto* list = new std::vector<objc::Ref<NSUserDefaults>>;
+    return *list;
 }
 }  // namespace
 
@@ -26,19 +33,19 @@ Class NSUserDefaults::cls() {
 }
 
 NSUserDefaults& NSUserDefaults::standard() {
+    if (NSUserDefaults* current = standardInstance().load(std::memory_order_acquire)) return *current;
     std::lock_guard guard(standardLock());
-    auto& instance = standardInstance();
-    if (!instance) {
-        instance = objc::Ref<NSUserDefaults>::adopt(
-            static_cast<NSUserDefaults*>(class_createInstance(cls()).leak()));
-        instance->load();
-    }
-    return *instance;
+    if (NSUserDefaults* current = standardInstance().load(std::memory_order_acquire)) return *current;
+    auto fresh = objc::Ref<NSUserDefaults>::adopt(static_cast<NSUserDefaults*>(class_createInstance(cls()).leak()));
+    fresh->load();
+    standardInstance().store(fresh.get(), std::memory_order_release);
+    retiredInstances().push_back(fresh);
+    return *fresh;
 }
 
 void NSUserDefaults::resetStandard() {
     std::lock_guard guard(standardLock());
-    standardInstance() = nullptr;
+    standardInstance().store(nullptr, std::memory_order_release);
 }
 
 fs::path NSUserDefaults::storePath() {
@@ -75,7 +82,7 @@ void NSUserDefaults::save() {
         platform::NSLog("user defaults could not be saved to " + path.string());
 }
 
-bool NSUserDefaults::boolForKey(const std::string& key) const {
+bool NSUserDefaults::boolForKey(std::string_view key) const {
     std::lock_guard guard(lock_);
     id value = values_->find(key);
     if (auto* n = objc::as<NSNumber>(value)) return n->boolValue();
@@ -99,7 +106,10 @@ namespace {
 NSUserDefaults& self(id obj) { return *static_cast<NSUserDefaults*>(obj); }
 
 ObjectRef standardUserDefaults(id, SEL) { return &NSUserDefaults::standard(); }
-bool boolForKey(id obj, SEL, id key) { return self(obj).boolForKey(objc::textOf(key)); }
+bool boolForKey(id obj, SEL, id key) {
+    auto* text = objc::as<NSString>(key);
+    return text && self(obj).boolForKey(text->text);
+}
 void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setObject(objc::textOf(key), NSNumber::make(value)); }
 ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).objectForKey(objc::textOf(key)); }
 void setObjectForKey(id obj, SEL, id value, id key) { self(obj).setObject(objc::textOf(key), value); }

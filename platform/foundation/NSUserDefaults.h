@@ -17,7 +17,7 @@ struct NSUserDefaults : objc_object {
     static void resetStandard();
 
     static std::filesystem::path storePath();
-    bool boolForKey(const std::string& key) const;
+    bool boolForKey(std::string_view key) const;
     objc::ObjectRef objectForKey(const std::string& key) const;
     void setObject(const std::string& key, id value);  // nil removes
 

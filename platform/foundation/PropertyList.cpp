@@ -2,10 +2,14 @@
 
 #include <plist/plist.h>
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
+#include "BinaryPlistScan.h"
 #include "Containers.h"
 #include "NSArray.h"
 #include "NSData.h"
@@ -31,6 +35,9 @@ ObjectRef toObject(plist_t node, bool mutableContainers) {
             objc::Ref<NSDictionary> dict = mutableContainers ? NSMutableDictionary::make() : NSDictionary::make();
             plist_dict_iter it = nullptr;
             plist_dict_new_iter(node, &it);
+            // Where each key went, so that a large dictionary is read in linear time
+            // (a key read twice keeps its first place and its last value).
+            std::unordered_map<std::string, std::size_t> positions;
             for (;;) {
                 char* key = nullptr;
                 plist_t value = nullptr;
@@ -45,7 +52,9 @@ ObjectRef toObject(plist_t node, bool mutableContainers) {
                     free(it);
                     return nullptr;
                 }
-                dict->set(key, child);
+                auto [at, fresh] = positions.try_emplace(key, dict->entries.size());
+                if (fresh) dict->entries.emplace_back(key, child);
+                else dict->entries[at->second].second = child;
                 free(key);
             }
             free(it);
@@ -62,11 +71,10 @@ ObjectRef toObject(plist_t node, bool mutableContainers) {
             return array;
         }
         case PLIST_STRING: {
-            char* s = nullptr;
-            plist_get_string_val(node, &s);
-            ObjectRef out = objc::str(s ? s : "");
-            free(s);
-            return out;
+            // Not plist_get_string_val: it aborts the process on a string with a NUL inside.
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            return objc::str(s ? std::string(s, length) : std::string());
         }
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
@@ -94,6 +102,8 @@ ObjectRef toObject(plist_t node, bool mutableContainers) {
         case PLIST_DATE: {
             int32_t sec = 0, usec = 0;
             plist_get_date_val(node, &sec, &usec);
+            // libplist gives the lowest second for a date it cannot fit in 32 bits.
+            if (sec == INT32_MIN) return nullptr;
             return NSDate::make(sec + usec / 1e6);
         }
         default:
@@ -101,11 +111,33 @@ ObjectRef toObject(plist_t node, bool mutableContainers) {
     }
 }
 
+// libplist writes text as C strings and converts it to UTF-16 for the binary
+// format: a NUL inside, or bytes that are not UTF-8, would come out changed.
+bool representable(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<unsigned char>(text[i++]);
+        if (lead == 0) return false;
+        if (lead < 0x80) continue;
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+        if (extra < 0 || lead > 0xF4 || i + static_cast<std::size_t>(extra) > text.size()) return false;
+        uint32_t code = lead & (0x3F >> extra);
+        for (int k = 0; k < extra; ++k) {
+            auto next = static_cast<unsigned char>(text[i++]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
 plist_t toNode(id obj) {
     if (auto* dict = objc::as<NSDictionary>(obj)) {
         plist_t node = plist_new_dict();
         for (auto& [key, value] : dict->entries) {
-            plist_t child = toNode(value);
+            plist_t child = representable(key) ? toNode(value) : nullptr;
             if (!child) {
                 plist_free(node);
                 return nullptr;
@@ -126,7 +158,7 @@ plist_t toNode(id obj) {
         }
         return node;
     }
-    if (auto* s = objc::as<NSString>(obj)) return plist_new_string(s->text.c_str());
+    if (auto* s = objc::as<NSString>(obj)) return representable(s->text) ? plist_new_string(s->text.c_str()) : nullptr;
     if (auto* n = objc::as<NSNumber>(obj)) {
         if (auto* b = std::get_if<bool>(&n->value)) return plist_new_bool(*b);
         if (auto* l = std::get_if<long>(&n->value)) return plist_new_uint(static_cast<uint64_t>(*l));
@@ -135,8 +167,10 @@ plist_t toNode(id obj) {
     if (auto* d = objc::as<NSData>(obj))
         return plist_new_data(reinterpret_cast<const char*>(d->bytes.data()), d->bytes.size());
     if (auto* date = objc::as<NSDate>(obj)) {
-        auto sec = static_cast<int32_t>(date->secondsSinceReferenceDate);
-        auto usec = static_cast<int32_t>((date->secondsSinceReferenceDate - sec) * 1e6);
+        double seconds = date->secondsSinceReferenceDate;
+        if (!(seconds > INT32_MIN && seconds < INT32_MAX)) return nullptr;  // libplist keeps 32-bit seconds
+        auto sec = static_cast<int32_t>(seconds);
+        auto usec = static_cast<int32_t>((seconds - sec) * 1e6);
         return plist_new_date(sec, usec);
     }
     return nullptr;
@@ -147,6 +181,7 @@ plist_t toNode(id obj) {
 ObjectRef parse(const std::string& bytes, bool mutableContainers, Format* format) {
     if (bytes.empty() || bytes.size() > UINT32_MAX) return nullptr;
     bool binary = plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (binary && binaryTextHoldsNul(bytes)) return nullptr;
     plist_t raw = nullptr;
     if (binary) plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
     else plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);

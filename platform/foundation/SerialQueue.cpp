@@ -4,36 +4,37 @@
 
 namespace platform {
 
-SerialQueue::SerialQueue(std::string name) : name_(std::move(name)), thread_([this] { run(); }) {}
+SerialQueue::SerialQueue(std::string name) : name_(std::move(name)), thread_(&SerialQueue::run, state_) {}
 
 SerialQueue::~SerialQueue() {
     {
-        std::lock_guard guard(lock_);
-        stopping_ = true;
+        std::lock_guard guard(state_->lock);
+        state_->stopping = true;
     }
-    ready_.notify_all();
-    if (thread_.joinable()) {
-        if (isCurrent()) thread_.detach();
-        else thread_.join();
-    }
+    state_->ready.notify_all();
+    if (!thread_.joinable()) return;
+    if (isCurrent()) thread_.detach();
+    else thread_.join();
 }
 
 void SerialQueue::async(std::function<void()> work) {
     MainQueue::shared().beginActivity();
+    // The work may destroy this queue before the notification below is sent.
+    std::shared_ptr<State> state = state_;
     {
-        std::lock_guard guard(lock_);
-        work_.push_back(std::move(work));
+        std::lock_guard guard(state->lock);
+        state->work.push_back(std::move(work));
     }
-    ready_.notify_one();
+    state->ready.notify_one();
 }
 
-void SerialQueue::run() {
-    std::unique_lock lock(lock_);
+void SerialQueue::run(std::shared_ptr<State> state) {
+    std::unique_lock lock(state->lock);
     for (;;) {
-        ready_.wait(lock, [&] { return stopping_ || !work_.empty(); });
-        if (work_.empty()) return;
-        auto work = std::move(work_.front());
-        work_.pop_front();
+        state->ready.wait(lock, [&] { return state->stopping || !state->work.empty(); });
+        if (state->work.empty()) return;
+        auto work = std::move(state->work.front());
+        state->work.pop_front();
         lock.unlock();
         work();
         work = nullptr;  // captured objects go before the activity ends

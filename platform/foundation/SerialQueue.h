@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +16,9 @@ namespace platform {
 class SerialQueue {
 public:
     explicit SerialQueue(std::string name);
-    ~SerialQueue();  // runs what is queued, then joins
+    // Lets the queue's thread run what is queued, then end; waits for it unless
+    // called from that thread itself (the thread owns its state, so that is safe).
+    ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -24,12 +27,16 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    void run();
+    struct State {
+        std::mutex lock;
+        std::condition_variable ready;
+        std::deque<std::function<void()>> work;
+        bool stopping = false;
+    };
+    static void run(std::shared_ptr<State> state);
+
     std::string name_;
-    std::mutex lock_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> work_;
-    bool stopping_ = false;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     std::thread thread_;
 };
 

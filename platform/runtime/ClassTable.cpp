@@ -100,7 +100,7 @@ bool class_isSubclassOf(Class cls, Class ancestor) {
 void class_setFactory(Class cls, ObjectFactory factory) {
     if (!cls) return;
     std::lock_guard guard(runtimeLock());
-    cls->factory = factory;
+    cls->factory.store(factory, std::memory_order_release);
 }
 
 bool class_addIvar(Class cls, std::string_view name) {
@@ -124,10 +124,7 @@ Ivar class_getInstanceVariable(Class cls, std::string_view name) {
 objc::ObjectRef class_createInstance(Class cls) {
     if (!cls || cls->meta) return nullptr;
     ObjectFactory factory = nullptr;
-    {
-        std::lock_guard guard(runtimeLock());
-        for (Class c = cls; c && !factory; c = c->superclass) factory = c->factory;
-    }
+    for (Class c = cls; c && !factory; c = c->superclass) factory = c->factory.load(std::memory_order_acquire);
     objc_object* obj = factory ? factory() : new objc_object;
     obj->isa = cls;
     obj->ivarStorage.resize(cls->ivarCount);

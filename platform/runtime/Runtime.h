@@ -169,7 +169,7 @@ template <class R = void, class... Args>
 R send(id self, SEL sel, Args&&... args) {
     using RN = typename detail::ResultNorm<R>::type;
     using Fn = RN (*)(id, SEL, detail::ArgNormT<Args>...);
-    if (!self) return R{};
+    if (!self) return R();  // not R{}: clang takes no void{}
     Method m = lookupMethod(self->isa, sel);
     if (!m) throwUnrecognized(self, sel);
     const Signature& want = ImpTraits<Fn>::signature();
@@ -196,6 +196,10 @@ Value sendDynamic(id self, SEL sel, std::span<const Value> args);
 // Typed access to the C++ object behind a receiver, checked.
 template <class T>
 T* as(id obj) {
+    // An instance of exactly the class a C++ type registers is made by that type's factory.
+    if constexpr (requires { T::cls(); }) {
+        if (obj && obj->isa == T::cls()) return static_cast<T*>(obj);
+    }
     return dynamic_cast<T*>(obj);
 }
 
@@ -213,7 +217,7 @@ struct objc_class : objc_object {
     Class superclass = nullptr;
     bool meta = false;
     bool registered = false;
-    ObjectFactory factory = nullptr;
+    std::atomic<ObjectFactory> factory{nullptr};  // read without the lock when making instances
     std::vector<objc_ivar*> ivars;  // own only
     std::size_t ivarCount = 0;      // with the superclasses'
     std::vector<Class> subclasses;

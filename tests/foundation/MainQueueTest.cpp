@@ -54,3 +54,19 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsInOrderAndIsWaitedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SerialQueueTest, AQueueMayBeDestroyedByItsOwnWork) {
+    // Under AddressSanitizer a queue that touched its freed self here would be reported.
+    auto* queue = new platform::SerialQueue("test.self-destroying");
+    std::atomic<bool> ran{false};
+    queue->async([queue, &ran] {
+        delete queue;
+        ran = true;
+    });
+    platform::MainQueue::shared().settle(std::chrono::milliseconds(5000));
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
