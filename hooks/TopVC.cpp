@@ -37,7 +37,7 @@ Class TopVC::cls() {
     return c;
 }
 
-objc::Ref<TopVC> TopVC::make() { return objc::Ref<TopVC>::adopt(static_cast<TopVC*>(objc::makeObject(cls()).leak())); }
+objc::Ref<TopVC> TopVC::make() { return objc::make<TopVC>(cls()); }
 
 objc::ObjectRef TopVC::getTopVC() { return vorl::topViewController(); }
 

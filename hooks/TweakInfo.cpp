@@ -12,7 +12,7 @@ Class TweakInfo::cls() {
 }
 
 objc::Ref<TweakInfo> TweakInfo::make() {
-    return objc::Ref<TweakInfo>::adopt(static_cast<TweakInfo*>(objc::makeObject(cls()).leak()));
+    return objc::make<TweakInfo>(cls());
 }
 
 std::string TweakInfo::fullDescription() const {

@@ -14,12 +14,12 @@ Class NSMutableArray::cls() {
 }
 
 objc::Ref<NSArray> NSArray::make(std::vector<ObjectRef> items) {
-    auto a = objc::Ref<NSArray>::adopt(static_cast<NSArray*>(class_createInstance(cls()).leak()));
+    auto a = objc::createInstance<NSArray>(cls());
     a->items = std::move(items);
     return a;
 }
 objc::Ref<NSMutableArray> NSMutableArray::make(std::vector<ObjectRef> items) {
-    auto a = objc::Ref<NSMutableArray>::adopt(static_cast<NSMutableArray*>(class_createInstance(cls()).leak()));
+    auto a = objc::createInstance<NSMutableArray>(cls());
     a->items = std::move(items);
     return a;
 }

@@ -13,7 +13,7 @@ Class NSData::cls() {
 }
 
 objc::Ref<NSData> NSData::make(std::vector<uint8_t> bytes) {
-    auto d = objc::Ref<NSData>::adopt(static_cast<NSData*>(class_createInstance(cls()).leak()));
+    auto d = objc::createInstance<NSData>(cls());
     d->bytes = std::move(bytes);
     return d;
 }

@@ -8,7 +8,7 @@ Class NSDate::cls() {
 }
 
 objc::Ref<NSDate> NSDate::make(double seconds) {
-    auto d = objc::Ref<NSDate>::adopt(static_cast<NSDate*>(class_createInstance(cls()).leak()));
+    auto d = objc::createInstance<NSDate>(cls());
     d->secondsSinceReferenceDate = seconds;
     return d;
 }

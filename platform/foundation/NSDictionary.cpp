@@ -16,11 +16,10 @@ Class NSMutableDictionary::cls() {
 }
 
 objc::Ref<NSDictionary> NSDictionary::make() {
-    return objc::Ref<NSDictionary>::adopt(static_cast<NSDictionary*>(class_createInstance(cls()).leak()));
+    return objc::createInstance<NSDictionary>(cls());
 }
 objc::Ref<NSMutableDictionary> NSMutableDictionary::make() {
-    return objc::Ref<NSMutableDictionary>::adopt(
-        static_cast<NSMutableDictionary*>(class_createInstance(cls()).leak()));
+    return objc::createInstance<NSMutableDictionary>(cls());
 }
 
 id NSDictionary::find(std::string_view key) const {

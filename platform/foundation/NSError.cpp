@@ -10,7 +10,7 @@ Class NSError::cls() {
 }
 
 objc::Ref<NSError> NSError::make(std::string domain, long code, std::string description) {
-    auto e = objc::Ref<NSError>::adopt(static_cast<NSError*>(class_createInstance(cls()).leak()));
+    auto e = objc::createInstance<NSError>(cls());
     e->domain = std::move(domain);
     e->code = code;
     e->description = std::move(description);

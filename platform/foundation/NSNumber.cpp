@@ -14,7 +14,7 @@ Class NSNumber::cls() {
 namespace {
 template <class T>
 objc::Ref<NSNumber> box(T v) {
-    auto n = objc::Ref<NSNumber>::adopt(static_cast<NSNumber*>(class_createInstance(NSNumber::cls()).leak()));
+    auto n = objc::createInstance<NSNumber>(NSNumber::cls());
     n->value = v;
     return n;
 }

@@ -16,13 +16,13 @@ Class NSMutableString::cls() {
 }
 
 objc::Ref<NSString> NSString::make(std::string text) {
-    auto s = objc::Ref<NSString>::adopt(static_cast<NSString*>(class_createInstance(cls()).leak()));
+    auto s = objc::createInstance<NSString>(cls());
     s->text = std::move(text);
     return s;
 }
 
 objc::Ref<NSMutableString> NSMutableString::make(std::string text) {
-    auto s = objc::Ref<NSMutableString>::adopt(static_cast<NSMutableString*>(class_createInstance(cls()).leak()));
+    auto s = objc::createInstance<NSMutableString>(cls());
     s->text = std::move(text);
     return s;
 }

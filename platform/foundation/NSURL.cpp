@@ -49,13 +49,13 @@ std::string pathPart(const std::string& url) {
 
 objc::Ref<NSURL> NSURL::fromString(const std::string& text) {
     if (!validAddress(text)) return nullptr;
-    auto u = objc::Ref<NSURL>::adopt(static_cast<NSURL*>(class_createInstance(cls()).leak()));
+    auto u = objc::createInstance<NSURL>(cls());
     u->absolute = text;
     return u;
 }
 
 objc::Ref<NSURL> NSURL::fileURL(const std::string& path) {
-    auto u = objc::Ref<NSURL>::adopt(static_cast<NSURL*>(class_createInstance(cls()).leak()));
+    auto u = objc::createInstance<NSURL>(cls());
     std::string encoded;
     for (unsigned char c : path) {
         if (c <= 0x20 || c >= 0x7F || c == '%' || c == '?' || c == '#') {

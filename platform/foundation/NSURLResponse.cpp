@@ -16,7 +16,7 @@ Class NSHTTPURLResponse::cls() {
 }
 
 objc::Ref<NSHTTPURLResponse> NSHTTPURLResponse::make(const platform::ResponseHead& head) {
-    auto r = objc::Ref<NSHTTPURLResponse>::adopt(static_cast<NSHTTPURLResponse*>(class_createInstance(cls()).leak()));
+    auto r = objc::createInstance<NSHTTPURLResponse>(cls());
     r->url = NSURL::fromString(head.url);
     r->expectedContentLength = head.expectedLength;
     r->statusCode = head.status;

@@ -64,8 +64,7 @@ void NSURLSession::deliver(std::function<void(id delegate)> work) {
 objc::Ref<NSURLSessionDownloadTask> NSURLSession::makeDownloadTask(NSURL* url) {
     std::lock_guard guard(lock_);
     if (!url || invalidated_) return nullptr;
-    auto task = objc::Ref<NSURLSessionDownloadTask>::adopt(
-        static_cast<NSURLSessionDownloadTask*>(class_createInstance(NSURLSessionDownloadTask::cls()).leak()));
+    auto task = objc::createInstance<NSURLSessionDownloadTask>(NSURLSessionDownloadTask::cls());
     task->identifier = nextIdentifier_++;
     task->url = url;
     task->session = this;

@@ -36,7 +36,7 @@ NSUserDefaults& NSUserDefaults::standard() {
     if (NSUserDefaults* current = standardInstance().load(std::memory_order_acquire)) return *current;
     std::lock_guard guard(standardLock());
     if (NSUserDefaults* current = standardInstance().load(std::memory_order_acquire)) return *current;
-    auto fresh = objc::Ref<NSUserDefaults>::adopt(static_cast<NSUserDefaults*>(class_createInstance(cls()).leak()));
+    auto fresh = objc::createInstance<NSUserDefaults>(cls());
     fresh->load();
     standardInstance().store(fresh.get(), std::memory_order_release);
     retiredInstances().push_back(fresh);

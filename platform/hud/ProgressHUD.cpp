@@ -17,7 +17,7 @@ Class ProgressHUD::cls() {
 
 objc::Ref<ProgressHUD> ProgressHUD::show(UIView* view) {
     if (!view) return nullptr;
-    auto hud = objc::Ref<ProgressHUD>::adopt(static_cast<ProgressHUD*>(objc::makeObject(cls()).leak()));
+    auto hud = objc::make<ProgressHUD>(cls());
     hud->frame = view->bounds();
     view->addSubview(hud.get());
     hud->changed();

@@ -62,8 +62,7 @@ double now() {
 
 ObjectRef newRequest() {
     if (!currentChanges) return nullptr;  // only inside performChanges:
-    auto request = objc::Ref<PHAssetChangeRequest>::adopt(
-        static_cast<PHAssetChangeRequest*>(class_createInstance(objc::requireClass("PHAssetChangeRequest")).leak()));
+    auto request = objc::createInstance<PHAssetChangeRequest>(objc::requireClass("PHAssetChangeRequest"));
     request->creationDate = now();
     currentChanges->push_back(request);
     return request;

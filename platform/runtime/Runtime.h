@@ -209,6 +209,18 @@ Class requireClass(std::string_view name);
 // alloc followed by init, the usual way of making an object from C++.
 ObjectRef makeObject(Class cls);
 
+// The same, typed: T must be the C++ type instances of `cls` are made as.
+template <class T>
+Ref<T> make(Class cls) {
+    return Ref<T>::adopt(static_cast<T*>(makeObject(cls).leak()));
+}
+
+// A new, uninitialised instance of `cls` as its C++ type T.
+template <class T>
+Ref<T> createInstance(Class cls) {
+    return Ref<T>::adopt(static_cast<T*>(class_createInstance(cls).leak()));
+}
+
 }  // namespace objc
 
 // Class objects are objects too: their isa is the meta-class.

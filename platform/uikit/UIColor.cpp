@@ -10,7 +10,7 @@ Class UIColor::cls() {
 }
 
 objc::Ref<UIColor> UIColor::make(double red, double green, double blue, double alpha) {
-    auto color = objc::Ref<UIColor>::adopt(static_cast<UIColor*>(class_createInstance(cls()).leak()));
+    auto color = objc::createInstance<UIColor>(cls());
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
     color->red = unit(red);
     color->green = unit(green);

@@ -19,7 +19,7 @@ Class UIImage::cls() {
 
 namespace {
 objc::Ref<UIImage> blank() {
-    return objc::Ref<UIImage>::adopt(static_cast<UIImage*>(class_createInstance(UIImage::cls()).leak()));
+    return objc::createInstance<UIImage>(UIImage::cls());
 }
 }  // namespace
 

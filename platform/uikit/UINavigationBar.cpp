@@ -16,7 +16,7 @@ Class UINavigationBar::cls() {
 }
 
 objc::Ref<UINavigationItem> UINavigationItem::make(UIViewController* owner) {
-    auto item = objc::Ref<UINavigationItem>::adopt(static_cast<UINavigationItem*>(class_createInstance(cls()).leak()));
+    auto item = objc::createInstance<UINavigationItem>(cls());
     item->owner = owner;
     return item;
 }

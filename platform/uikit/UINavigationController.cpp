@@ -83,8 +83,7 @@ UINavigationController& self(id obj) { return *static_cast<UINavigationControlle
 
 ObjectRef initWithRootViewController(id obj, SEL, id root) {
     auto& nav = self(obj);
-    nav.navigationBar = objc::Ref<UINavigationBar>::adopt(
-        static_cast<UINavigationBar*>(objc::makeObject(UINavigationBar::cls()).leak()));
+    nav.navigationBar = objc::make<UINavigationBar>(UINavigationBar::cls());
     if (auto* vc = objc::as<UIViewController>(root)) {
         if (vc->parent.lock() || vc->presenting.lock())
             throw uikit::UIKitException("the root of a navigation controller cannot be in use elsewhere: " +

@@ -8,8 +8,7 @@ Class UIPopoverPresentationController::cls() {
 }
 
 objc::Ref<UIPopoverPresentationController> UIPopoverPresentationController::make() {
-    return objc::Ref<UIPopoverPresentationController>::adopt(
-        static_cast<UIPopoverPresentationController*>(class_createInstance(cls()).leak()));
+    return objc::createInstance<UIPopoverPresentationController>(cls());
 }
 
 namespace {

@@ -12,7 +12,7 @@ Class UIView::cls() {
 }
 
 objc::Ref<UIView> UIView::make(CGRect frame) {
-    auto view = objc::Ref<UIView>::adopt(static_cast<UIView*>(objc::makeObject(cls()).leak()));
+    auto view = objc::make<UIView>(cls());
     view->frame = frame;
     return view;
 }

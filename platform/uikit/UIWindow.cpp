@@ -20,7 +20,7 @@ objc::Ref<UIApplication>& sharedApplication() {
 
 UIApplication& UIApplication::shared() {
     auto& app = sharedApplication();
-    if (!app) app = objc::Ref<UIApplication>::adopt(static_cast<UIApplication*>(objc::makeObject(cls()).leak()));
+    if (!app) app = objc::make<UIApplication>(cls());
     return *app;
 }
 

@@ -51,7 +51,7 @@ objc::ObjectRef HooksTest::hostObject(const char* className) { return objc::make
 objc::ObjectRef HooksTest::showRoot() {
     objc::ObjectRef feed = objc::makeObject(objc::requireClass("UIViewController"));
     objc::send(feed, SEL_("setTitle:"), objc::str("Feed"));
-    window = objc::Ref<UIWindow>::adopt(static_cast<UIWindow*>(objc::makeObject(UIWindow::cls()).leak()));
+    window = objc::make<UIWindow>(UIWindow::cls());
     objc::send(window, SEL_("setRootViewController:"), feed);
     objc::send(window, SEL_("makeKeyAndVisible"));
     return feed;

@@ -25,7 +25,7 @@ protected:
         objc::send(on, SEL_("presentViewController:animated:completion:"), vc, false, nullptr);
     }
     void showInWindow(id root) {
-        window = objc::Ref<UIWindow>::adopt(static_cast<UIWindow*>(objc::makeObject(UIWindow::cls()).leak()));
+        window = objc::make<UIWindow>(UIWindow::cls());
         objc::send(window, SEL_("setRootViewController:"), root);
         objc::send(window, SEL_("makeKeyAndVisible"));
     }
@@ -70,7 +70,7 @@ TEST_F(SharedHelpersTest, TweakInfoTextsReadAsTheProductGivesThem) {
 
 TEST_F(SharedHelpersTest, NoKeyWindowOrNoRootGivesNothing) {
     EXPECT_FALSE(topVC()) << "no key window";
-    window = objc::Ref<UIWindow>::adopt(static_cast<UIWindow*>(objc::makeObject(UIWindow::cls()).leak()));
+    window = objc::make<UIWindow>(UIWindow::cls());
     objc::send(window, SEL_("makeKeyAndVisible"));
     EXPECT_FALSE(topVC()) << "a key window without a root";
 }

@@ -37,7 +37,7 @@ class ProgressHUDTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MainQueue::shared().reset();
-        window = objc::Ref<UIWindow>::adopt(static_cast<UIWindow*>(objc::makeObject(UIWindow::cls()).leak()));
+        window = objc::make<UIWindow>(UIWindow::cls());
         window->frame = CGRectMake(0, 0, 390, 844);
         start = platform::Transcript::shared().size();
     }

@@ -79,7 +79,7 @@ void MediaTest::SetUp() {
 
     root = objc::makeObject(objc::requireClass("UIViewController"));
     objc::send(root, SEL_("setTitle:"), objc::str("Feed"));
-    window = objc::Ref<UIWindow>::adopt(static_cast<UIWindow*>(objc::makeObject(UIWindow::cls()).leak()));
+    window = objc::make<UIWindow>(UIWindow::cls());
     objc::send(window, SEL_("setRootViewController:"), root);
     objc::send(window, SEL_("makeKeyAndVisible"));
     server = std::make_unique<LoopbackHttpServer>(&serveMedia);

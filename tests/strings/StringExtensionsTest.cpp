@@ -211,7 +211,7 @@ TEST_F(RuntimeStringExtensions, DotIsWhateverPointDoesInTheRuntime) {
 
     // A subclass whose `point` does something else: both entries of `dot` follow it.
     static Class loud = objc::ClassBuilder("LoudPointString", "NSMutableString").method("point", &loudPoint).build();
-    auto s = objc::Ref<NSMutableString>::adopt(static_cast<NSMutableString*>(class_createInstance(loud).leak()));
+    auto s = objc::createInstance<NSMutableString>(loud);
     EXPECT_EQ(objc::send<objc::ObjectRef>(s, SEL_("dot")).get(), s.get());
     EXPECT_EQ(vorl::MutableString(s).dot().object(), s.get());
     EXPECT_EQ(s->text, "<point><point>");

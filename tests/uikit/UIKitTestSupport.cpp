@@ -50,7 +50,7 @@ objc::Ref<UIViewController> UIKitTest::screen(const std::string& title) {
 }
 
 void UIKitTest::showInWindow(id root) {
-    window = objc::Ref<UIWindow>::adopt(static_cast<UIWindow*>(objc::makeObject(UIWindow::cls()).leak()));
+    window = objc::make<UIWindow>(UIWindow::cls());
     objc::send(window, SEL_("setRootViewController:"), root);
     objc::send(window, SEL_("makeKeyAndVisible"));
     screenEvents().clear();
