@@ -18,7 +18,7 @@ void load(const char* relativePath) {
     objc::ObjectRef path =
         objc::send<objc::ObjectRef>(bundlePath, SEL_("stringByAppendingPathComponent:"), objc::str(relativePath));
     const char* file = objc::send<const char*>(path, SEL_("UTF8String"));
-    platform::trace("startup", std::string("  dlopen ") + file);
+    platform::trace("startup", std::string("  dlopen ") + (file ? file : "(no path)"));
     dlopen(file, RTLD_NOW);
 }
 

@@ -31,7 +31,12 @@ constexpr Step kStartupSteps[] = {
 __attribute__((constructor)) void runStartupSteps() {
     for (const Step& step : kStartupSteps) {
         platform::trace("startup", step.name);
-        step.run();
+        // Nothing a step meets may stop the host's start, nor the steps after it.
+        try {
+            step.run();
+        } catch (const std::exception& e) {
+            platform::NSLog(std::string("Vorl: start-up step ") + step.name + " failed: " + e.what());
+        }
     }
 }
 

@@ -123,7 +123,8 @@ void longPress(id, SEL, id recognizer) {
 ObjectRef (*FBVideoPlayerComponentStatefulView_videoController_orig)(id, SEL);
 ObjectRef FBVideoPlayerComponentStatefulView_videoController(id self, SEL cmd) {
     ObjectRef controller = FBVideoPlayerComponentStatefulView_videoController_orig(self, cmd);
-    rememberItem(objc::send<ObjectRef>(controller, SEL_("currentVideoPlaybackItem")));
+    // The host's own object: asked only when it answers with an object.
+    rememberItem(objc::sendIfAnswered<ObjectRef>(controller, SEL_("currentVideoPlaybackItem")).value_or(nullptr));
     return controller;
 }
 

@@ -25,12 +25,10 @@ void onMain(id obj, std::function<void(VorlMediaHelper&)> work) {
         [keep = objc::Ref<VorlMediaHelper>(&self(obj)), work = std::move(work)] { work(*keep); });
 }
 
-// Sends `sel` when the object answers it; nil otherwise, so a broken chain of
-// host objects ends in nothing rather than a crash.
+// Sends `sel` when the object answers it with an object; nil otherwise, so a
+// broken chain of host objects ends in nothing rather than a crash.
 ObjectRef ask(id obj, const char* selector) {
-    SEL sel = sel_registerName(selector);
-    if (!obj || !class_respondsToSelector(object_getClass(obj), sel)) return nullptr;
-    return objc::send<ObjectRef>(obj, sel);
+    return objc::sendIfAnswered<ObjectRef>(obj, sel_registerName(selector)).value_or(nullptr);
 }
 
 Class hostOrNil(const char* name) { return objc_getClass(name); }

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 log="$(mktemp)"
-if ! { cmake -S "$root" -B "$root/build" -G Ninja && cmake --build "$root/build" -j "$(nproc)"; } >"$log" 2>&1; then
+if ! { cmake -S "$root" -B "$root/build" -G Ninja && cmake --build "$root/build" -j "$(nproc)" --target vorl-sim; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi

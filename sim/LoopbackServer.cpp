@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
@@ -43,7 +44,15 @@ std::string LoopbackServer::baseAddress() {
         // Bound and listening already: requests wait in the backlog until the loop accepts them.
         running->thread = std::thread([server = &running->server] { server->listen_after_bind(); });
         // A stop() before the loop runs would be lost, and the exit would wait for ever.
-        while (!running->server.is_running()) std::this_thread::yield();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!running->server.is_running()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                running->server.stop();
+                running->thread.join();
+                throw CommandError("the loopback server did not start");
+            }
+            std::this_thread::yield();
+        }
         running_ = std::move(running);
     }
     return "http://127.0.0.1:" + std::to_string(running_->port);

@@ -9,6 +9,13 @@ Device& Device::shared() {
     return *device;
 }
 
+void Device::reset() {
+    systemVersion = "16.0";
+    idiom = Idiom::Phone;
+    photoAuthorization = PhotoAuthorization::NotDetermined;
+    photoAnswerAllow = true;
+}
+
 bool Device::systemAtLeast(int major, int minor) const {
     int have[2] = {0, 0};
     std::sscanf(systemVersion.c_str(), "%d.%d", &have[0], &have[1]);

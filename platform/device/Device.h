@@ -2,6 +2,7 @@
 
 // The simulated device: one object that every platform service reads.
 
+#include <atomic>
 #include <string>
 
 namespace platform {
@@ -14,16 +15,17 @@ struct Device {
 
     std::string systemVersion = "16.0";
     Idiom idiom = Idiom::Phone;
-    // The photo library's authorisation, and what the owner answers at the next request.
-    PhotoAuthorization photoAuthorization = PhotoAuthorization::NotDetermined;
-    bool photoAnswerAllow = true;
+    // The photo library's authorisation, and what the owner answers at the next
+    // request; read and answered on the photo library's own queue, hence atomic.
+    std::atomic<PhotoAuthorization> photoAuthorization{PhotoAuthorization::NotDetermined};
+    std::atomic<bool> photoAnswerAllow{true};
 
     // True when the system version is at least major.minor.
     bool systemAtLeast(int major, int minor = 0) const;
     // Sets a field by its name from text; false when the field or value is unknown.
     bool set(const std::string& field, const std::string& value, std::string* error = nullptr);
     // Back to the defaults (tests).
-    void reset() { *this = Device(); }
+    void reset();
 };
 
 }  // namespace platform

@@ -127,7 +127,7 @@ void NSURLSession::becomeInvalid() {
         delegate = delegate_;
     }
     SEL sel = SEL_("URLSession:didBecomeInvalidWithError:");
-    if (delegate && class_respondsToSelector(object_getClass(delegate), sel)) objc::send(delegate, sel, this, nullptr);
+    objc::sendIfAnswered(delegate, sel, this, nullptr);
     {
         std::lock_guard guard(lock_);
         delegate_ = nullptr;

@@ -1,6 +1,7 @@
 #include "SerialQueue.h"
 
 #include "MainQueue.h"
+#include "Transcript.h"
 
 namespace platform {
 
@@ -36,7 +37,12 @@ void SerialQueue::run(std::shared_ptr<State> state) {
         auto work = std::move(state->work.front());
         state->work.pop_front();
         lock.unlock();
-        work();
+        try {
+            work();
+        } catch (const std::exception& e) {
+            // A failing work item is reported; the queue goes on with the next one.
+            NSLog(std::string("work on a serial queue ended by an error: ") + e.what());
+        }
         work = nullptr;  // captured objects go before the activity ends
         MainQueue::shared().endActivity();
         lock.lock();

@@ -11,6 +11,7 @@
 #include "Containers.h"
 #include "MainQueue.h"
 #include "NSURLSession.h"
+#include "Transcript.h"
 
 namespace platform {
 
@@ -26,8 +27,6 @@ fs::path temporaryFile() {
     if (dir.empty() || !fs::is_directory(dir, ec)) dir = fs::temp_directory_path();
     return dir / ("Download_" + std::to_string(salt) + "_" + std::to_string(counter++) + ".tmp");
 }
-
-bool responds(id delegate, SEL sel) { return delegate && class_respondsToSelector(object_getClass(delegate), sel); }
 
 class DownloadRun : public TransferObserver, public std::enable_shared_from_this<DownloadRun> {
 public:
@@ -66,24 +65,23 @@ private:
         int64_t fresh = written - reported_;
         reported_ = written;
         SEL sel = SEL_("URLSession:downloadTask:didWriteData:totalBytesWritten:totalBytesExpectedToWrite:");
-        if (fresh > 0 && responds(delegate, sel))
-            objc::send(delegate, sel, session_.get(), task_.get(), static_cast<long>(fresh), static_cast<long>(written),
-                       static_cast<long>(expected));
+        if (fresh > 0)
+            objc::sendIfAnswered(delegate, sel, session_.get(), task_.get(), static_cast<long>(fresh),
+                                 static_cast<long>(written), static_cast<long>(expected));
     }
 
     // Delegate queue: the file (when the body arrived whole), then the completion.
     void finish(id delegate, const fs::path& file, objc::Ref<NSError> error) {
         if (!error) {
             SEL sel = SEL_("URLSession:downloadTask:didFinishDownloadingToURL:");
-            if (responds(delegate, sel))
-                objc::send(delegate, sel, session_.get(), task_.get(), NSURL::fileURL(file.string()));
+            objc::sendIfAnswered(delegate, sel, session_.get(), task_.get(), NSURL::fileURL(file.string()));
             std::error_code ec;
             fs::remove(file, ec);
         }
         task_->setError(error);
         task_->state = NSURLSessionTaskStateCompleted;
         SEL sel = SEL_("URLSession:task:didCompleteWithError:");
-        if (responds(delegate, sel)) objc::send(delegate, sel, session_.get(), task_.get(), error.get());
+        objc::sendIfAnswered(delegate, sel, session_.get(), task_.get(), error.get());
         session_->taskFinished(task_.get());
     }
 
@@ -102,7 +100,11 @@ void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownlo
     // In flight until the completion is queued for the delegate.
     MainQueue::shared().beginActivity();
     std::thread([run] {
-        run->run();
+        try {
+            run->run();
+        } catch (const std::exception& e) {
+            NSLog(std::string("download ended by an error: ") + e.what());
+        }
         MainQueue::shared().endActivity();
     }).detach();
 }

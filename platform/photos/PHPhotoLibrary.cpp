@@ -38,8 +38,10 @@ long currentStatus() {
 // Asks the user when nobody has asked yet; the status after that.
 long askIfNeeded() {
     auto& device = platform::Device::shared();
-    if (device.photoAuthorization == Auth::NotDetermined)
-        device.photoAuthorization = device.photoAnswerAllow ? Auth::Authorized : Auth::Denied;
+    // Asked once: only a status nobody has decided yet takes the owner's answer.
+    Auth undecided = Auth::NotDetermined;
+    device.photoAuthorization.compare_exchange_strong(undecided,
+                                                      device.photoAnswerAllow ? Auth::Authorized : Auth::Denied);
     return currentStatus();
 }
 

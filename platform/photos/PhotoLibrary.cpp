@@ -22,14 +22,23 @@ std::vector<PhotoAsset> readIndex(const fs::path& index) {
     if (!in) return assets;
     json doc = json::parse(in, nullptr, false);
     if (!doc.is_array()) return assets;
+    // An entry with a field of the wrong type, or a file that is not a bare name
+    // in the library's folder, is passed over rather than trusted.
+    auto text = [](const json& item, const char* key) {
+        auto it = item.find(key);
+        return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
     for (const json& item : doc) {
         if (!item.is_object()) continue;
         PhotoAsset a;
-        a.identifier = item.value("id", "");
-        a.kind = item.value("kind", "") == "video" ? PhotoAsset::Kind::Video : PhotoAsset::Kind::Photo;
-        a.file = item.value("file", "");
-        a.originalName = item.value("original", "");
-        a.creationDate = item.value("created", 0.0);
+        a.identifier = text(item, "id");
+        a.kind = text(item, "kind") == "video" ? PhotoAsset::Kind::Video : PhotoAsset::Kind::Photo;
+        a.file = text(item, "file");
+        a.originalName = text(item, "original");
+        auto created = item.find("created");
+        a.creationDate = created != item.end() && created->is_number() ? created->get<double>() : 0.0;
+        if (a.identifier.empty() || a.file.empty() || fs::path(a.file).filename() != a.file || a.file.starts_with("."))
+            continue;
         assets.push_back(std::move(a));
     }
     return assets;
@@ -69,7 +78,9 @@ std::string PhotoLibrary::add(PhotoAsset asset, const std::string& extension,
     std::vector<PhotoAsset> assets = readIndex(dir / "index.json");
     // Numbered after the highest one so far, so a number is never reused.
     unsigned long number = 0;
-    for (const PhotoAsset& a : assets) number = std::max(number, std::strtoul(a.identifier.c_str() + 4, nullptr, 10));
+    for (const PhotoAsset& a : assets)
+        if (a.identifier.starts_with("IMG_"))
+            number = std::max(number, std::strtoul(a.identifier.c_str() + 4, nullptr, 10));
     char name[32];
     std::snprintf(name, sizeof name, "IMG_%04lu", number + 1);
     asset.identifier = name;

@@ -5,6 +5,7 @@
 // hooking call, named instance variables and reflection.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,6 +190,26 @@ R send(const Ref<Self>& self, SEL sel, Args&&... args) {
     return send<R>(static_cast<id>(self.get()), sel, std::forward<Args>(args)...);
 }
 
+// Sends only when the receiver answers `sel` with exactly the signature this
+// call implies: for objects whose classes are not ours to trust (the host's, a
+// delegate's). Gives the result, or nothing when the message was not sent
+// (for a void message: whether it was sent).
+template <class R = void, class... Args>
+auto sendIfAnswered(id self, SEL sel, Args&&... args)
+    -> std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> {
+    using RN = typename detail::ResultNorm<R>::type;
+    using Fn = RN (*)(id, SEL, detail::ArgNormT<Args>...);
+    Method m = self ? lookupMethod(self->isa, sel) : nullptr;
+    bool fits = m && sameSignature(*m->sig, ImpTraits<Fn>::signature());
+    if constexpr (std::is_void_v<R>) {
+        if (fits) send<R>(self, sel, std::forward<Args>(args)...);
+        return fits;
+    } else {
+        if (!fits) return std::nullopt;
+        return send<R>(self, sel, std::forward<Args>(args)...);
+    }
+}
+
 // Sends with dynamically typed arguments, converted to the method's own
 // parameter types; nil converts to the zero value of any type.
 Value sendDynamic(id self, SEL sel, std::span<const Value> args);
@@ -209,10 +230,11 @@ Class requireClass(std::string_view name);
 // alloc followed by init, the usual way of making an object from C++.
 ObjectRef makeObject(Class cls);
 
-// The same, typed: T must be the C++ type instances of `cls` are made as.
+// The same, typed: nil when the initialiser gives something that is not a T.
 template <class T>
 Ref<T> make(Class cls) {
-    return Ref<T>::adopt(static_cast<T*>(makeObject(cls).leak()));
+    ObjectRef made = makeObject(cls);
+    return Ref<T>(as<T>(made.get()));
 }
 
 // A new, uninitialised instance of `cls` as its C++ type T.

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,9 +30,17 @@ public:
         });
         routes(server_, *this);
         port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) throw std::runtime_error("the test server cannot listen on loopback");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() is lost on a server whose loop has not started yet.
-        while (!server_.is_running()) std::this_thread::yield();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server_.is_running()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                thread_.join();
+                throw std::runtime_error("the test server did not start");
+            }
+            std::this_thread::yield();
+        }
     }
     ~LoopbackHttpServer() {
         open();
