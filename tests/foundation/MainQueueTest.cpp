@@ -4,6 +4,7 @@
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SerialQueue.h"
+#include "platform/foundation/Transcript.h"
 
 namespace {
 
@@ -67,6 +68,26 @@ TEST(SerialQueueTest, AQueueMayBeDestroyedByItsOwnWork) {
     });
     platform::MainQueue::shared().settle(std::chrono::milliseconds(5000));
     EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SerialQueueTest, WorkThatFailsIsReportedAndTheQueueGoesOn) {
+    std::atomic<bool> later{false};
+    std::size_t from = platform::Transcript::shared().size();
+    {
+        platform::SerialQueue queue("test.failing");
+        queue.async([] { throw std::runtime_error("broken delegate"); });
+        queue.async([&] { later = true; });
+        platform::MainQueue::shared().settle(std::chrono::milliseconds(5000));
+    }
+    EXPECT_TRUE(later);
+    bool reported = false;
+    for (auto& line : platform::Transcript::shared().since(from))
+        reported = reported || line.find("broken delegate") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace

@@ -179,3 +179,30 @@ TEST_F(PhotoLibraryTest, ImagesDecodeFromDataAndByDevicePath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhotoLibraryTest, AnIndexWithEntriesOfTheWrongShapeKeepsOnlyTheSoundOnes) {
+    platform::Device::shared().photoAuthorization = Auth::Authorized;
+    auto folder = platform::PhotoLibrary::shared().folder();
+    writeFile(folder / "index.json", R"([
+        {"id": "IMG_0007", "kind": "video", "file": "IMG_0007.mp4", "original": "a.mp4", "created": 1},
+        {"id": 5, "kind": "photo", "file": "IMG_0008.png"},
+        {"id": "X", "kind": "photo", "file": "../../outside.png"},
+        {"id": "Y", "kind": "photo", "file": "Y.png", "created": "yesterday"},
+        "not an entry"
+    ])");
+    auto assets = platform::PhotoLibrary::shared().assets();
+    ASSERT_EQ(assets.size(), 2u);
+    EXPECT_EQ(assets[0].identifier, "IMG_0007");
+    EXPECT_EQ(assets[1].identifier, "Y");
+    EXPECT_EQ(assets[1].creationDate, 0.0);
+
+    Outcome outcome = perform([&] { addVideo(file("clip.mp4", makeMP4())); });
+    EXPECT_TRUE(outcome.success);
+    auto after = platform::PhotoLibrary::shared().assets();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after.back().identifier, "IMG_0008") << "numbered after the highest sound one";
+}
+
+}  // namespace

@@ -127,3 +127,17 @@ TEST(Methods, ReflectionListsOwnMethodsWithSignatures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Methods, SendIfAnsweredSendsOnlyWhatFits) {
+    Class cls = makeClass();
+    ObjectRef obj = objc::makeObject(cls);
+    EXPECT_EQ(objc::sendIfAnswered<long>(obj, SEL_("twice:"), 4), 8);
+    EXPECT_EQ(objc::sendIfAnswered<long>(obj, SEL_("noSuchMessage")), std::nullopt);
+    EXPECT_EQ(objc::sendIfAnswered<ObjectRef>(obj, SEL_("half:"), 1.0), std::nullopt) << "another result type";
+    EXPECT_EQ(objc::sendIfAnswered<long>(nullptr, SEL_("twice:"), 4), std::nullopt);
+    EXPECT_FALSE(objc::sendIfAnswered(obj, SEL_("twice:"), 4)) << "a void send to a method with a result";
+}
+
+}  // namespace
