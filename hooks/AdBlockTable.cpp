@@ -31,19 +31,15 @@ objc::ObjectRef refusal(id, SEL, A...) {
     return nullptr;
 }
 
-template <auto F>
-objc::GenericImp erased() {
-    return reinterpret_cast<objc::GenericImp>(F);
-}
-
 template <class... A>
-constexpr Answer returnsNil{Kind::ReturnsNil, &objc::signatureOf<objc::ObjectRef, A...>(), &erased<&nilAnswer<A...>>};
+constexpr Answer returnsNil{Kind::ReturnsNil, &objc::signatureOf<objc::ObjectRef, A...>(),
+                            &objc::erasedImp<&nilAnswer<A...>>};
 template <class... A>
-constexpr Answer returnsNo{Kind::ReturnsNo, &objc::signatureOf<bool, A...>(), &erased<&noAnswer<A...>>};
+constexpr Answer returnsNo{Kind::ReturnsNo, &objc::signatureOf<bool, A...>(), &objc::erasedImp<&noAnswer<A...>>};
 template <class... A>
-constexpr Answer doesNothing{Kind::DoesNothing, &objc::signatureOf<void, A...>(), &erased<&noEffect<A...>>};
+constexpr Answer doesNothing{Kind::DoesNothing, &objc::signatureOf<void, A...>(), &objc::erasedImp<&noEffect<A...>>};
 template <class... A>
-constexpr Answer refuses{Kind::Refuses, &objc::signatureOf<objc::ObjectRef, A...>(), &erased<&refusal<A...>>};
+constexpr Answer refuses{Kind::Refuses, &objc::signatureOf<objc::ObjectRef, A...>(), &objc::erasedImp<&refusal<A...>>};
 
 constexpr Level kInstance = Level::Instance;
 constexpr Level kClass = Level::Class;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "HookInstaller.h"
 #include "StartupSteps.h"
 #include "platform/foundation/NSString.h"
 
@@ -20,10 +21,6 @@ constexpr const char* kPreferencesFile = "/Library/Preferences/group.com.faceboo
 constexpr const char* kStartupConfigs = "FBMobileConfigStartupConfigs";
 constexpr const char* kDarkModePrefix = "ios_darkmode_";
 constexpr const char* kFlag = "v";
-
-bool isKind(id object, const char* className) {
-    return send<bool>(object, SEL_("isKindOfClass:"), objc_getClass(className));
-}
 
 // The container's path followed by the file's, which brings its own separator.
 ObjectRef preferencesPath() {
@@ -40,7 +37,7 @@ ObjectRef preferencesPath() {
 std::optional<bool> flagOf(id entry) {
     ObjectRef value = send<ObjectRef>(entry, SEL_("objectForKey:"), objc::str(kFlag));
     if (!value) return false;
-    if (!isKind(value, "NSNumber") && !isKind(value, "NSString")) return std::nullopt;
+    if (!vorl::isKindOf(value, "NSNumber") && !vorl::isKindOf(value, "NSString")) return std::nullopt;
     return send<bool>(value, SEL_("boolValue"));
 }
 
@@ -53,7 +50,7 @@ void switchOnDarkModeFlags(id configs) {
         ObjectRef key = send<ObjectRef>(keys, SEL_("objectAtIndex:"), i);
         if (!send<bool>(key, SEL_("hasPrefix:"), prefix)) continue;
         ObjectRef entry = send<ObjectRef>(configs, SEL_("objectForKey:"), key);
-        if (!isKind(entry, "NSMutableDictionary")) continue;
+        if (!vorl::isKindOf(entry, "NSMutableDictionary")) continue;
         std::optional<bool> flag = flagOf(entry);
         if (!flag || *flag) continue;
         ObjectRef on = send<ObjectRef>(objc_getClass("NSNumber"), SEL_("numberWithBool:"), true);
@@ -71,7 +68,7 @@ void DarkModeOverride::run() {
             send<ObjectRef>(objc_getClass("NSMutableDictionary"), SEL_("dictionaryWithContentsOfFile:"), path);
         if (!root) return;
         ObjectRef configs = send<ObjectRef>(root, SEL_("objectForKey:"), objc::str(kStartupConfigs));
-        if (isKind(configs, "NSMutableDictionary")) switchOnDarkModeFlags(configs);
+        if (vorl::isKindOf(configs, "NSMutableDictionary")) switchOnDarkModeFlags(configs);
         // Written back even when no flag changed; a failed write leaves the old file.
         send<bool>(root, SEL_("writeToFile:atomically:"), path, true);
     } catch (const std::exception&) {

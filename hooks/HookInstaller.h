@@ -10,6 +10,13 @@
 namespace vorl {
 
 inline Class hostClass(const char* name) { return objc_getClass(name); }
+
+// A class test by name, as the library makes it of objects it did not create;
+// false when no class has that name.
+inline bool isKindOf(id obj, const char* className) {
+    Class cls = objc_getClass(className);
+    return cls && objc::send<bool>(obj, SEL_("isKindOfClass:"), cls);
+}
 inline Class metaClassOf(Class cls) { return object_getClass(cls); }
 
 template <class F>

@@ -1,13 +1,8 @@
 #include "TopVC.h"
 
-namespace vorl {
+#include "HookInstaller.h"
 
-namespace {
-bool isKindOf(id obj, const char* className) {
-    Class cls = objc_getClass(className);
-    return cls && objc::send<bool>(obj, SEL_("isKindOfClass:"), cls);
-}
-}  // namespace
+namespace vorl {
 
 objc::ObjectRef topViewController(id controller) {
     if (!controller) return nullptr;

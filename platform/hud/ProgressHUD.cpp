@@ -5,6 +5,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
+#include "platform/uikit/TargetAction.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -72,11 +73,7 @@ void ProgressHUD::setButtonAction(id target, SEL action) {
 void ProgressHUD::pressButton() {
     if (!buttonShown() || hiddenForGood) return;
     ObjectRef target = buttonTarget_;
-    Method m = class_getInstanceMethod(object_getClass(target), buttonAction_);
-    if (m && m->sig->args.empty())
-        objc::send(target, buttonAction_);
-    else
-        objc::send(target, buttonAction_, static_cast<id>(this));
+    uikit::sendAction(target, buttonAction_, this);
 }
 
 void ProgressHUD::hide() {

@@ -154,6 +154,12 @@ constexpr const Signature& signatureOf() {
     return detail::SignatureHolder<R, A...>::value;
 }
 
+// An implementation as the runtime stores it, for tables of methods written as data.
+template <auto F>
+GenericImp erasedImp() {
+    return reinterpret_cast<GenericImp>(F);
+}
+
 template <class F> struct ImpTraits;
 template <class R, class... A>
 struct ImpTraits<R (*)(id, SEL, A...)> {

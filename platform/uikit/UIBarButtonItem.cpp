@@ -1,5 +1,7 @@
 #include "UIBarButtonItem.h"
 
+#include "TargetAction.h"
+
 #include <string_view>
 
 #include "platform/foundation/NSString.h"
@@ -39,10 +41,7 @@ void tapBarButtonItem(UIBarButtonItem* item) {
     objc::ObjectRef target = item->target.lock();
     if (!target) return;
     objc::Ref<UIBarButtonItem> sender(item);
-    if (std::string_view(sel_getName(item->action)).ends_with(':'))
-        objc::send(target, item->action, sender.get());
-    else
-        objc::send(target, item->action);
+    sendAction(target, item->action, sender.get());
 }
 
 }  // namespace uikit

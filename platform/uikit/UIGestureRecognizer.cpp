@@ -1,5 +1,7 @@
 #include "UIGestureRecognizer.h"
 
+#include "TargetAction.h"
+
 using objc::ObjectRef;
 
 Class UIGestureRecognizer::cls() {
@@ -22,12 +24,7 @@ void recognize(UIGestureRecognizer* recognizer, GestureRecognizerState state) {
     for (auto& [weakTarget, action] : targets) {
         ObjectRef target = weakTarget.lock();
         if (!target) continue;
-        // An action takes the recogniser, or nothing.
-        Method m = class_getInstanceMethod(object_getClass(target), action);
-        if (m && m->sig->args.empty())
-            objc::send(target, action);
-        else
-            objc::send(target, action, static_cast<id>(recognizer));
+        sendAction(target, action, recognizer);
     }
     // A finished gesture is ready for the next one.
     if (state == kGestureEnded || state == kGestureCancelled) recognizer->state = kGesturePossible;

@@ -48,20 +48,15 @@ void run(id self, SEL cmd, A...) {
     recordCall(self, cmd);
 }
 
-template <auto F>
-objc::GenericImp erased() {
-    return reinterpret_cast<objc::GenericImp>(F);
-}
-
 template <class... A>
 constexpr AdBehaviour answersObject{AdAnswer::Object, &objc::signatureOf<objc::ObjectRef, A...>(),
-                                    &erased<&giveObject<A...>>};
+                                    &objc::erasedImp<&giveObject<A...>>};
 template <class... A>
-constexpr AdBehaviour answersYes{AdAnswer::Yes, &objc::signatureOf<bool, A...>(), &erased<&giveYes<A...>>};
+constexpr AdBehaviour answersYes{AdAnswer::Yes, &objc::signatureOf<bool, A...>(), &objc::erasedImp<&giveYes<A...>>};
 template <class... A>
 constexpr AdBehaviour initialises{AdAnswer::Initialised, &objc::signatureOf<objc::ObjectRef, A...>(),
-                                  &erased<&initialise<A...>>};
+                                  &objc::erasedImp<&initialise<A...>>};
 template <class... A>
-constexpr AdBehaviour runs{AdAnswer::Nothing, &objc::signatureOf<void, A...>(), &erased<&run<A...>>};
+constexpr AdBehaviour runs{AdAnswer::Nothing, &objc::signatureOf<void, A...>(), &objc::erasedImp<&run<A...>>};
 
 }  // namespace host::ad
