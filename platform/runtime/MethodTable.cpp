@@ -115,7 +115,7 @@ namespace objc {
 Method lookupMethodSlow(Class cls, SEL sel) {
     std::lock_guard guard(runtimeLock());
     Method m = findInChainLocked(cls, sel);
-    if (m) cacheLocked(cls, m);
+    cacheLocked(cls, m ? m : sel->absent);
     return m;
 }
 

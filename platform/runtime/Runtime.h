@@ -13,9 +13,14 @@
 #include "Object.h"
 #include "Signature.h"
 
+struct objc_method;
+
 struct Selector {
     std::string name;
     std::size_t hash;
+    // Cached for classes that do not answer this selector, so that asking again
+    // (respondsToSelector:, optional delegate messages) takes no lock.
+    objc_method* absent;
 };
 
 SEL sel_registerName(std::string_view name);
@@ -277,7 +282,7 @@ inline Method objc::lookupMethod(Class cls, SEL sel) {
         for (std::size_t i = sel->hash & cache->mask;; i = (i + 1) & cache->mask) {
             Method m = cache->slots[i].load(std::memory_order_acquire);
             if (!m) break;
-            if (m->sel == sel) return m;
+            if (m->sel == sel) return m->sig ? m : nullptr;  // no signature: known to be absent
         }
     }
     return lookupMethodSlow(cls, sel);
