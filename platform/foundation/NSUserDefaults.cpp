@@ -96,8 +96,20 @@ ObjectRef NSUserDefaults::objectForKey(const std::string& key) const {
 }
 
 void NSUserDefaults::setObject(const std::string& key, id value) {
+    // A copy of the value, through its property-list form: a later change to the
+    // caller's object does not reach the defaults, and a value no property list
+    // can hold is refused here rather than breaking every later save.
+    ObjectRef copy;
+    if (value) {
+        auto bytes = platform::plist::serialize(value, platform::plist::Format::Binary);
+        if (bytes) copy = platform::plist::parse(*bytes, false);
+        if (!copy) {
+            platform::NSLog("user defaults: the value for " + key + " is not a property-list object; not stored");
+            return;
+        }
+    }
     std::lock_guard guard(lock_);
-    values_->set(key, value);
+    values_->set(key, copy);
     save();
 }
 

@@ -61,3 +61,22 @@ TEST_F(UserDefaults, AnUnreadableFileIsKeptAsideNotOverwritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UserDefaults, StoresACopyAndRefusesWhatNoPropertyListHolds) {
+    auto defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+    auto text = NSMutableString::make("YES");
+    objc::send(defaults, SEL_("setObject:forKey:"), text, objc::str("typed"));
+    text->text = "NO";
+    EXPECT_TRUE(readBool("typed")) << "a later change to the caller's object does not reach the defaults";
+
+    objc::send(defaults, SEL_("setObject:forKey:"), objc::makeObject(objc_getClass("NSObject")), objc::str("odd"));
+    EXPECT_EQ(NSUserDefaults::standard().objectForKey("odd"), nullptr);
+    objc::send(defaults, SEL_("setBool:forKey:"), true, objc::str("after"));
+    NSUserDefaults::resetStandard();
+    EXPECT_TRUE(readBool("after")) << "later values are still saved";
+    EXPECT_TRUE(readBool("typed"));
+}
+
+}  // namespace
