@@ -31,20 +31,18 @@ void BM_VirtualCall(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCall);
 
-void BM_CachedSend(benchmark::State& state) {
-    objc::ObjectRef obj = objc::makeObject(plainClass());
+// Sends value: to an instance of `cls` in the timed loop.
+void sendLoop(benchmark::State& state, Class cls) {
+    objc::ObjectRef obj = objc::makeObject(cls);
     SEL sel = SEL_("value:");
     long x = 0;
     for (auto _ : state) benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x));
 }
+
+void BM_CachedSend(benchmark::State& state) { sendLoop(state, plainClass()); }
 BENCHMARK(BM_CachedSend);
 
-void BM_HookedPassThroughSend(benchmark::State& state) {
-    objc::ObjectRef obj = objc::makeObject(hookedClass());
-    SEL sel = SEL_("value:");
-    long x = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x));
-}
+void BM_HookedPassThroughSend(benchmark::State& state) { sendLoop(state, hookedClass()); }
 BENCHMARK(BM_HookedPassThroughSend);
 
 // A first send: the class's cache is dropped before every send.
