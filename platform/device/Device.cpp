@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace platform {
@@ -14,12 +16,30 @@ void Device::reset() {
     idiom = Idiom::Phone;
     photoAuthorization = PhotoAuthorization::NotDetermined;
     photoAnswerAllow = true;
+    appearance = Appearance::Light;
+    reduceTransparency = false;
+    installedSchemes.clear();
 }
 
-bool Device::systemAtLeast(int major, int minor) const {
-    int have[2] = {0, 0};
-    std::sscanf(systemVersion.c_str(), "%d.%d", &have[0], &have[1]);
-    return have[0] != major ? have[0] > major : have[1] >= minor;
+namespace {
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+}  // namespace
+
+bool Device::canOpenScheme(const std::string& scheme) const {
+    std::string s = lowercase(scheme);
+    if (s == "http" || s == "https" || s == "app-settings") return true;
+    return std::any_of(installedSchemes.begin(), installedSchemes.end(),
+                       [&](const std::string& installed) { return lowercase(installed) == s; });
+}
+
+bool Device::systemAtLeast(int major, int minor, int patch) const {
+    int have[3] = {0, 0, 0};
+    std::sscanf(systemVersion.c_str(), "%d.%d.%d", &have[0], &have[1], &have[2]);
+    if (have[0] != major) return have[0] > major;
+    return have[1] != minor ? have[1] > minor : have[2] >= patch;
 }
 
 bool Device::set(const std::string& field, const std::string& value, std::string* error) {
@@ -51,6 +71,18 @@ bool Device::set(const std::string& field, const std::string& value, std::string
         if (value == "allow") photoAnswerAllow = true;
         else if (value == "deny") photoAnswerAllow = false;
         else return fail("photos-answer is allow or deny");
+        return true;
+    }
+    if (field == "appearance") {
+        if (value == "light") appearance = Appearance::Light;
+        else if (value == "dark") appearance = Appearance::Dark;
+        else return fail("appearance is light or dark");
+        return true;
+    }
+    if (field == "reduce-transparency") {
+        if (value == "on") reduceTransparency = true;
+        else if (value == "off") reduceTransparency = false;
+        else return fail("reduce-transparency is on or off");
         return true;
     }
     return fail("unknown device field '" + field + "'");

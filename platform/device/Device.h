@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,7 @@ struct Device {
 
     enum class Idiom { Phone, Pad };
     enum class PhotoAuthorization { NotDetermined, Restricted, Denied, Authorized };
+    enum class Appearance { Light, Dark };
 
     std::string systemVersion = "16.0";
     Idiom idiom = Idiom::Phone;
@@ -19,13 +21,28 @@ struct Device {
     // request; read and answered on the photo library's own queue, hence atomic.
     std::atomic<PhotoAuthorization> photoAuthorization{PhotoAuthorization::NotDetermined};
     std::atomic<bool> photoAnswerAllow{true};
+    Appearance appearance = Appearance::Light;
+    bool reduceTransparency = false;
+    // URL schemes of the apps installed besides the system's own (http, https and
+    // the settings app always open).
+    std::vector<std::string> installedSchemes;
 
-    // True when the system version is at least major.minor.
-    bool systemAtLeast(int major, int minor = 0) const;
+    // True when the system version is at least major.minor.patch.
+    bool systemAtLeast(int major, int minor = 0, int patch = 0) const;
+    // True when an address with this scheme opens an installed app.
+    bool canOpenScheme(const std::string& scheme) const;
+    // Points per screen pixel: 3 on the phone, 2 on the pad.
+    double screenScale() const { return idiom == Idiom::Phone ? 3 : 2; }
     // Sets a field by its name from text; false when the field or value is unknown.
     bool set(const std::string& field, const std::string& value, std::string* error = nullptr);
     // Back to the defaults (tests).
     void reset();
 };
+
+// The screens' system-version test, as `@available(iOS major.minor.patch, *)`
+// is on a device: is the device's system at least that version.
+inline bool systemVersionAtLeast(int major, int minor = 0, int patch = 0) {
+    return Device::shared().systemAtLeast(major, minor, patch);
+}
 
 }  // namespace platform
