@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libplist-utils libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
   libreadline-dev curl
+  libfreetype-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
