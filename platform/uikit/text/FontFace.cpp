@@ -79,12 +79,7 @@ double FontFace::width(std::string_view utf8, double size) const {
     char32_t previous = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = nextCharacter(utf8, i);
-        bool ascii = c >= 0x20 && c < 0x7F;
-        units += ascii ? asciiAdvance_[c] : advanceUnits(c);
-        if (hasKerning_ && previous) {
-            bool asciiPair = ascii && previous >= 0x20 && previous < 0x7F;
-            units += asciiPair ? asciiKerning_[previous * 128 + c] : kerningUnits(previous, c);
-        }
+        units += advanceFast(c) + (previous ? kerningFast(previous, c) : 0);
         previous = c;
     }
     return units * size / unitsPerEm_;

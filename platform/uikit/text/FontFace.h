@@ -31,8 +31,21 @@ public:
     double lineHeight(double size) const { return lineHeight_ * size / unitsPerEm_; }
     // Width of UTF-8 text at `size` points: advances with pair kerning.
     double width(std::string_view utf8, double size) const;
+    // One character's advance, and the kerning between a pair, at `size` points.
+    double advance(char32_t c, double size) const { return advanceFast(c) * size / unitsPerEm_; }
+    double kerning(char32_t left, char32_t right, double size) const {
+        return kerningFast(left, right) * size / unitsPerEm_;
+    }
 
 private:
+    double advanceFast(char32_t c) const {
+        return c >= 0x20 && c < 0x7F ? asciiAdvance_[c] : advanceUnits(c);
+    }
+    double kerningFast(char32_t left, char32_t right) const {
+        if (!hasKerning_) return 0;
+        bool ascii = left >= 0x20 && left < 0x7F && right >= 0x20 && right < 0x7F;
+        return ascii ? asciiKerning_[left * 128 + right] : kerningUnits(left, right);
+    }
     double advanceUnits(char32_t c) const;
     double kerningUnits(char32_t left, char32_t right) const;
     unsigned glyphOf(char32_t c) const;

@@ -15,9 +15,35 @@ struct Range {
     std::size_t start, end;  // bytes of the text
 };
 
+// The width of any slice of one text from running sums, so that trying each
+// next word on a line costs no new measuring: text[a, b) (a, b at character
+// starts) is before[b] - before[a] - kernAt[a] wide.
+class SliceWidths {
+public:
+    SliceWidths(const FontAtSize& font, std::string_view text)
+        : before_(text.size() + 1, 0), kernAt_(text.size() + 1, 0) {
+        double sum = 0;
+        char32_t previous = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t start = i;
+            char32_t c = nextCharacter(text, i);
+            double kern = previous ? font.face->kerning(previous, c, font.size) : 0;
+            before_[start] = sum;
+            kernAt_[start] = kern;
+            sum += kern + font.face->advance(c, font.size);
+            previous = c;
+        }
+        before_[text.size()] = sum;
+    }
+    double operator()(std::size_t a, std::size_t b) const { return b > a ? before_[b] - before_[a] - kernAt_[a] : 0; }
+
+private:
+    std::vector<double> before_, kernAt_;
+};
+
 // Breaks the paragraph text[from, to) (no line breaks inside) into lines no
 // wider than `width`.
-void wrapParagraph(const FontAtSize& font, std::string_view text, std::size_t from, std::size_t to, double width,
+void wrapParagraph(const SliceWidths& widthOf, std::string_view text, std::size_t from, std::size_t to, double width,
                    std::vector<Range>& out) {
     std::size_t i = from;
     auto skipSpaces = [&] {
@@ -31,7 +57,7 @@ void wrapParagraph(const FontAtSize& font, std::string_view text, std::size_t fr
     std::size_t lineStart = i, lineEnd = i;  // lineEnd == lineStart: no word yet
     while (i < to) {
         std::size_t end = std::min(text.find(' ', i), to);
-        if (fits(font.width(text.substr(lineStart, end - lineStart)), width)) {
+        if (fits(widthOf(lineStart, end), width)) {
             lineEnd = i = end;
             skipSpaces();
             continue;
@@ -46,7 +72,7 @@ void wrapParagraph(const FontAtSize& font, std::string_view text, std::size_t fr
         for (std::size_t next = i; next < end;) {
             std::size_t after = next;
             nextCharacter(text, after);
-            if (cut > i && !fits(font.width(text.substr(i, after - i)), width)) break;
+            if (cut > i && !fits(widthOf(i, after), width)) break;
             cut = next = after;
         }
         out.push_back({i, cut});
@@ -57,11 +83,11 @@ void wrapParagraph(const FontAtSize& font, std::string_view text, std::size_t fr
     if (lineEnd > lineStart) out.push_back({lineStart, lineEnd});
 }
 
-std::vector<Range> wrapRanges(const FontAtSize& font, std::string_view text, double width) {
+std::vector<Range> wrapRanges(const SliceWidths& widthOf, std::string_view text, double width) {
     std::vector<Range> lines;
     for (std::size_t start = 0;;) {
         std::size_t end = std::min(text.find('\n', start), text.size());
-        wrapParagraph(font, text, start, end, width, lines);
+        wrapParagraph(widthOf, text, start, end, width, lines);
         if (end == text.size()) break;
         start = end + 1;
     }
@@ -72,7 +98,7 @@ std::vector<Range> wrapRanges(const FontAtSize& font, std::string_view text, dou
 
 std::vector<std::string> wrapWords(const FontAtSize& font, std::string_view text, double width) {
     std::vector<std::string> lines;
-    for (Range r : wrapRanges(font, text, width)) lines.emplace_back(text.substr(r.start, r.end - r.start));
+    for (Range r : wrapRanges(SliceWidths(font, text), text, width)) lines.emplace_back(text.substr(r.start, r.end - r.start));
     return lines;
 }
 
@@ -104,7 +130,8 @@ std::string truncateTail(const FontAtSize& font, std::string_view line, double w
 TextLayout layoutText(const FontAtSize& font, std::string_view text, double width, long maxLines) {
     TextLayout layout;
     if (text.empty()) return layout;
-    std::vector<Range> ranges = wrapRanges(font, text, width);
+    SliceWidths widthOf(font, text);
+    std::vector<Range> ranges = wrapRanges(widthOf, text, width);
     std::size_t shown = ranges.size();
     if (maxLines > 0 && shown > static_cast<std::size_t>(maxLines)) {
         shown = static_cast<std::size_t>(maxLines);
@@ -117,14 +144,12 @@ TextLayout layoutText(const FontAtSize& font, std::string_view text, double widt
             std::string rest(text.substr(r.start, width > 0 ? std::string_view::npos : r.end - r.start));
             std::replace(rest.begin(), rest.end(), '\n', ' ');
             layout.lines.push_back(width > 0 ? truncateTail(font, rest, width) : rest + std::string(kEllipsis));
+            layout.lineWidths.push_back(font.width(layout.lines.back()));
         } else {
             layout.lines.emplace_back(text.substr(r.start, r.end - r.start));
+            layout.lineWidths.push_back(widthOf(r.start, r.end));
         }
-    }
-    for (const auto& line : layout.lines) {
-        double w = font.width(line);
-        layout.lineWidths.push_back(w);
-        layout.width = std::max(layout.width, w);
+        layout.width = std::max(layout.width, layout.lineWidths.back());
     }
     layout.height = static_cast<double>(layout.lines.size()) * font.lineHeight();
     return layout;
