@@ -1,102 +1,281 @@
 #include "PhotoLibrary.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <fstream>
-#include <functional>
-#include <nlohmann/json.hpp>
+#include <map>
+#include <set>
 
 #include "platform/foundation/Containers.h"
+#include "platform/foundation/StoredFile.h"
+#include "platform/foundation/Transcript.h"
 #include "platform/uikit/UIImage.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
-const char* kindName(PhotoAsset::Kind kind) { return kind == PhotoAsset::Kind::Video ? "video" : "photo"; }
+constexpr const char* kIndex = "index.json";
+constexpr const char* kJournal = "index.journal";
+constexpr const char* kLockFile = ".lock";
 
-std::vector<PhotoAsset> readIndex(const fs::path& index) {
-    std::vector<PhotoAsset> assets;
-    std::ifstream in(index);
-    if (!in) return assets;
-    json doc = json::parse(in, nullptr, false);
-    if (!doc.is_array()) return assets;
-    // An entry with a field of the wrong type, or a file that is not a bare name
-    // in the library's folder, is passed over rather than trusted.
-    auto text = [](const json& item, const char* key) {
-        auto it = item.find(key);
-        return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    for (const json& item : doc) {
-        if (!item.is_object()) continue;
-        PhotoAsset a;
-        a.identifier = text(item, "id");
-        a.kind = text(item, "kind") == "video" ? PhotoAsset::Kind::Video : PhotoAsset::Kind::Photo;
-        a.file = text(item, "file");
-        a.originalName = text(item, "original");
-        auto created = item.find("created");
-        a.creationDate = created != item.end() && created->is_number() ? created->get<double>() : 0.0;
-        if (a.identifier.empty() || a.file.empty() || fs::path(a.file).filename() != a.file || a.file.starts_with("."))
-            continue;
-        assets.push_back(std::move(a));
-    }
-    return assets;
+// What identifies one version of a file: another process that rewrote it made a new one.
+struct FileVersion {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileVersion&) const = default;
+    bool sameFile(const FileVersion& o) const { return exists == o.exists && device == o.device && inode == o.inode; }
+};
+
+FileVersion versionOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, info.st_size,
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-bool writeIndex(const fs::path& index, const std::vector<PhotoAsset>& assets) {
-    json doc = json::array();
-    for (const PhotoAsset& a : assets)
-        doc.push_back({{"id", a.identifier},
-                       {"kind", kindName(a.kind)},
-                       {"file", a.file},
-                       {"original", a.originalName},
-                       {"created", a.creationDate}});
-    return writeFileAtomically(index, doc.dump(2) + "\n");
+// Holds the library's lock file, shared by every process that saves into the folder.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& dir) {
+        fd_ = ::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// A temporary file beside `target`, of this process.
+fs::path temporaryBeside(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    fs::path temp = target;
+    temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    return temp;
+}
+
+// Gives a temporary file of ours the asset's name: a link, or a rename where links are not to be had.
+Placed placeTemporary(const fs::path& temp, const fs::path& target) {
+    Placed placed = linkNew(temp, target);
+    return placed == Placed::Failed ? renameNew(temp, target) : placed;
+}
+
+unsigned long numberOf(const std::string& identifier) {
+    return identifier.starts_with("IMG_") ? std::strtoul(identifier.c_str() + 4, nullptr, 10) : 0;
+}
+
+double referenceSeconds(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return 0;
+    // The reference date is 1 January 2001, 978307200 s after the Unix epoch.
+    return static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec / 1e9 - 978307200.0;
+}
+
+bool isVideoName(const fs::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".mp4" || ext == ".mov" || ext == ".m4v";
+}
+
+bool isRecordOrHidden(const std::string& name) {
+    return name.starts_with(".") || name == kIndex || name == kJournal || name.starts_with(std::string(kIndex) + ".") ||
+           name.starts_with(std::string(kJournal) + ".");
+}
+
+// Appends `line` whole or not at all. A line a killed save cut short is ended
+// first, so the new line is not glued to it.
+bool appendLine(const fs::path& journal, const std::string& line) {
+    int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    char last = '\n';
+    const bool sized = ::fstat(fd, &info) == 0;
+    bool ok = sized;
+    if (ok && info.st_size > 0) ok = ::pread(fd, &last, 1, info.st_size - 1) == 1;
+    std::string text = last == '\n' ? line : "\n" + line;
+    ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fdatasync(fd) == 0;
+    if (!ok && sized && ::ftruncate(fd, info.st_size) != 0)
+        NSLog("the photo journal could not be cut back after a failed save");
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
+
+// The library as last read from its folder.
+struct PhotoLibrary::Loaded {
+    fs::path folder;
+    FileVersion index;
+    FileVersion journal;
+    std::vector<PhotoAsset> assets;
+    std::set<std::string> identifiers;
+    std::set<std::string> files;
+    unsigned long highest = 0;
+
+    void take(PhotoAsset asset) {
+        if (!identifiers.insert(asset.identifier).second) return;  // also in the index: folded in, then cut short
+        files.insert(asset.file);
+        highest = std::max(highest, numberOf(asset.identifier));
+        assets.push_back(std::move(asset));
+    }
+
+    // The text of a record; nullopt when there is none, or when it could not be read (it is then set aside).
+    static std::optional<std::string> readRecord(const fs::path& path, const char* what, bool& setAside) {
+        stored::Contents contents = stored::read(path);
+        if (contents.status == stored::Status::Read) return std::move(contents.bytes);
+        if (contents.status == stored::Status::Unreadable) setAside = stored::setAside(path, what).has_value();
+        return std::nullopt;
+    }
+
+    // Reads index, journal and folder; writes the index back when it was not the whole truth.
+    void open(const fs::path& dir) {
+        *this = Loaded{};
+        folder = dir;
+        bool rewrite = false;
+        if (auto text = readRecord(dir / kIndex, "The photo index", rewrite)) {
+            auto parsed = photoindex::parseIndex(*text);
+            if (parsed)
+                for (auto& a : *parsed) take(std::move(a));
+            else
+                rewrite = stored::setAside(dir / kIndex, "The photo index").has_value();
+        }
+        if (auto text = readRecord(dir / kJournal, "The photo journal", rewrite)) {
+            for (auto& a : photoindex::parseJournal(*text)) take(std::move(a));
+            rewrite = true;
+        }
+        rewrite = adoptFiles() || rewrite;
+        if (rewrite && writeFileAtomically(dir / kIndex, photoindex::formatIndex(assets))) {
+            std::error_code ec;
+            fs::remove(dir / kJournal, ec);
+        }
+        index = versionOf(dir / kIndex);
+        journal = versionOf(dir / kJournal);
+    }
+
+    // Files of the folder that no entry names (a save cut short, a record lost) become assets.
+    bool adoptFiles() {
+        const std::set<std::string>& named = files;  // the files entries name
+        std::error_code ec;
+        std::vector<fs::path> found;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            if (!it->is_regular_file(ec)) continue;
+            if (isTemporaryName(name)) {
+                if (isAbandonedTemporary(name)) fs::remove(it->path(), ec);
+                continue;
+            }
+            if (isRecordOrHidden(name) || named.contains(name)) continue;
+            found.push_back(it->path());
+        }
+        std::sort(found.begin(), found.end());
+        for (const fs::path& file : found) take(adopted(file));
+        return !found.empty();
+    }
+
+    // The entry for a file that had none.
+    PhotoAsset adopted(const fs::path& file) const {
+        PhotoAsset a;
+        a.identifier = identifiers.contains(file.stem().string()) ? file.filename().string() : file.stem().string();
+        a.kind = isVideoName(file) ? PhotoAsset::Kind::Video : PhotoAsset::Kind::Photo;
+        a.file = file.filename().string();
+        a.originalName = a.file;
+        a.creationDate = referenceSeconds(file);
+        NSLog("The photo library adopted " + a.file + ", which had no entry");
+        return a;
+    }
+
+    // Brings the view up to what the folder holds now: the journal's new lines, or all of it.
+    void refresh(const fs::path& dir) {
+        FileVersion nowIndex = versionOf(dir / kIndex), nowJournal = versionOf(dir / kJournal);
+        if (dir != folder || !(nowIndex == index) || !nowJournal.sameFile(journal) || nowJournal.size < journal.size)
+            return open(dir);
+        if (nowJournal.size == journal.size) return;
+        std::string fresh(static_cast<std::size_t>(nowJournal.size - journal.size), '\0');
+        std::ifstream in(dir / kJournal, std::ios::binary);
+        if (!in.seekg(journal.size) || !in.read(fresh.data(), static_cast<std::streamsize>(fresh.size())))
+            return open(dir);
+        // Only whole lines count, so a line cut short is read once it is whole.
+        fresh.resize(fresh.rfind('\n') + 1);
+        for (auto& a : photoindex::parseJournal(fresh)) take(std::move(a));
+        journal.size += static_cast<off_t>(fresh.size());
+    }
+};
 
 PhotoLibrary& PhotoLibrary::shared() {
     static auto* library = new PhotoLibrary;
     return *library;
 }
 
+PhotoLibrary::PhotoLibrary() : loaded_(std::make_unique<Loaded>()) {}
+PhotoLibrary::~PhotoLibrary() = default;
+
 fs::path PhotoLibrary::folder() const { return Containers::shared().dataRoot / "Media" / "PhotoLibrary"; }
 
 std::vector<PhotoAsset> PhotoLibrary::assets() const {
     std::lock_guard guard(lock_);
-    return readIndex(folder() / "index.json");
+    fs::path dir = folder();
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return {};
+    FolderLock folderLock(dir);
+    if (!folderLock.held()) return {};
+    loaded_->refresh(dir);
+    return loaded_->assets;
 }
 
 std::string PhotoLibrary::add(PhotoAsset asset, const std::string& extension,
-                              const std::function<bool(const fs::path&)>& write, std::string* error) {
+                              const std::function<Placed(const fs::path&)>& place, std::string* error) {
+    auto failed = [&](const std::string& reason) {
+        if (error) *error = reason;
+        return std::string();
+    };
     std::lock_guard guard(lock_);
     fs::path dir = folder();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::vector<PhotoAsset> assets = readIndex(dir / "index.json");
-    // Numbered after the highest one so far, so a number is never reused.
-    unsigned long number = 0;
-    for (const PhotoAsset& a : assets)
-        if (a.identifier.starts_with("IMG_"))
-            number = std::max(number, std::strtoul(a.identifier.c_str() + 4, nullptr, 10));
-    char name[32];
-    std::snprintf(name, sizeof name, "IMG_%04lu", number + 1);
-    asset.identifier = name;
-    asset.file = asset.identifier + extension;
-    fs::path target = dir / asset.file;
-    if (!write(target)) {
-        fs::remove(target, ec);
-        if (error) *error = "the asset could not be stored";
-        return {};
+    FolderLock folderLock(dir);
+    if (!folderLock.held()) return failed("the library's folder cannot be locked");
+    Loaded& loaded = *loaded_;
+    loaded.refresh(dir);
+    // The next number free in the record and on disk; a file there is never replaced.
+    Placed placed = Placed::NameTaken;
+    for (unsigned long number = loaded.highest + 1; placed == Placed::NameTaken; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04lu", number);
+        asset.identifier = name;
+        asset.file = asset.identifier + extension;
+        if (loaded.identifiers.contains(asset.identifier)) continue;
+        placed = place(dir / asset.file);
+        // A file no entry names (placed by hand, or by a save killed before its entry): adopted as it is.
+        if (placed == Placed::NameTaken && !loaded.files.contains(asset.file)) {
+            PhotoAsset found = loaded.adopted(dir / asset.file);
+            if (appendLine(dir / kJournal, photoindex::journalLine(found))) loaded.take(std::move(found));
+        }
     }
-    assets.push_back(asset);
-    if (!writeIndex(dir / "index.json", assets)) {
-        fs::remove(target, ec);
-        if (error) *error = "the library's index could not be written";
-        return {};
+    if (placed != Placed::Done) return failed("the asset could not be stored");
+    bool recorded = appendLine(dir / kJournal, photoindex::journalLine(asset));
+    loaded.journal = versionOf(dir / kJournal);
+    if (!recorded) {
+        fs::remove(dir / asset.file, ec);  // placed a moment ago under the lock: nobody else knows it
+        return failed("the library's index could not be written");
     }
+    loaded.take(asset);
     return asset.identifier;
 }
 
@@ -110,8 +289,21 @@ std::string PhotoLibrary::addImage(const UIImage& image, double creationDate, st
     asset.kind = PhotoAsset::Kind::Photo;
     asset.originalName = image.source.empty() ? "image.png" : fs::path(image.source).filename().string();
     asset.creationDate = creationDate;
-    return add(
-        asset, ".PNG", [&](const fs::path& target) { return writeFileAtomically(target, png); }, error);
+    fs::path written;
+    std::string id = add(
+        asset, ".PNG",
+        [&](const fs::path& target) {
+            if (written.empty()) {
+                fs::path temp = temporaryBeside(target);
+                if (!writeFileAtomically(temp, png)) return Placed::Failed;
+                written = temp;
+            }
+            return placeTemporary(written, target);
+        },
+        error);
+    std::error_code ec;
+    if (!written.empty()) fs::remove(written, ec);
+    return id;
 }
 
 std::string PhotoLibrary::addVideo(const fs::path& file, double creationDate, std::string* error) {
@@ -128,17 +320,26 @@ std::string PhotoLibrary::addVideo(const fs::path& file, double creationDate, st
     asset.kind = PhotoAsset::Kind::Video;
     asset.originalName = file.filename().string();
     asset.creationDate = creationDate;
-    return add(
-        asset, ".MP4", [&](const fs::path& target) { return fs::copy_file(file, target, ec); }, error);
-}
-
-bool isMP4File(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char head[8] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    uint32_t boxSize = (uint32_t{head[0]} << 24) | (uint32_t{head[1]} << 16) | (uint32_t{head[2]} << 8) | head[3];
-    std::error_code ec;
-    return std::equal(head + 4, head + 8, "ftyp") && boxSize >= 8 && boxSize <= fs::file_size(file, ec);
+    bool linkable = fs::is_regular_file(fs::symlink_status(file, ec));
+    fs::path copied;
+    std::string id = add(
+        asset, ".MP4",
+        [&](const fs::path& target) {
+            if (linkable && copied.empty()) {
+                Placed linked = linkNew(file, target);
+                if (linked != Placed::Failed) return linked;
+                linkable = false;  // another file system, or no links there: a copy of our own
+            }
+            if (copied.empty()) {
+                fs::path temp = temporaryBeside(target);
+                if (!copyFile(file, temp)) return Placed::Failed;
+                copied = temp;
+            }
+            return placeTemporary(copied, target);
+        },
+        error);
+    if (!copied.empty()) fs::remove(copied, ec);
+    return id;
 }
 
 }  // namespace platform
