@@ -137,10 +137,13 @@ struct PhotoLibrary::Loaded {
     }
 
     // The text of a record; nullopt when there is none, or when it could not be read (it is then set aside).
-    static std::optional<std::string> readRecord(const fs::path& path, const char* what, bool& setAside) {
+    static std::optional<std::string> readRecord(const fs::path& path, const char* what, bool& damaged) {
         stored::Contents contents = stored::read(path);
         if (contents.status == stored::Status::Read) return std::move(contents.bytes);
-        if (contents.status == stored::Status::Unreadable) setAside = stored::setAside(path, what).has_value();
+        if (contents.status == stored::Status::Unreadable) {
+            stored::setAside(path, what);
+            damaged = true;
+        }
         return std::nullopt;
     }
 
@@ -151,10 +154,12 @@ struct PhotoLibrary::Loaded {
         bool rewrite = false;
         if (auto text = readRecord(dir / kIndex, "The photo index", rewrite)) {
             auto parsed = photoindex::parseIndex(*text);
-            if (parsed)
+            if (parsed) {
                 for (auto& a : *parsed) take(std::move(a));
-            else
-                rewrite = stored::setAside(dir / kIndex, "The photo index").has_value();
+            } else {
+                stored::setAside(dir / kIndex, "The photo index");
+                rewrite = true;
+            }
         }
         if (auto text = readRecord(dir / kJournal, "The photo journal", rewrite)) {
             for (auto& a : photoindex::parseJournal(*text)) take(std::move(a));
