@@ -244,7 +244,7 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
     ObjectRef name = objc::send<ObjectRef>(response, SEL_("suggestedFilename"));
     ObjectRef copy = objc::send<ObjectRef>(documents, SEL_("URLByAppendingPathComponent:"), name);
     // Replaces any earlier copy of that name; a clone or an in-kernel copy, never read whole into memory.
-    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), copy, nullptr);
+    if (copy) discard(copy);
     objc::send<bool>(manager, SEL_("copyItemAtURL:toURL:error:"), location, copy, nullptr);
 
     ObjectRef extension = objc::send<ObjectRef>(copy, SEL_("pathExtension"));
@@ -267,7 +267,7 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
         fail(obj);
     }
     if (copy) discard(copy);
-    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), location, nullptr);
+    discard(location);
 }
 
 void didComplete(id obj, SEL, id session, id, id error) {
