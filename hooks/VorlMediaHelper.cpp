@@ -146,8 +146,8 @@ void discard(id url) {
     static auto* removals = new platform::SerialQueue("media file removal");
     ObjectRef files = objc::makeObject(objc::requireClass("NSFileManager"));
     ObjectRef folder = objc::send<ObjectRef>(url, SEL_("URLByDeletingLastPathComponent"));
-    ObjectRef aside = objc::send<ObjectRef>(folder, SEL_("URLByAppendingPathComponent:"),
-                                            objc::str(platform::temporaryName()));
+    ObjectRef aside =
+        objc::send<ObjectRef>(folder, SEL_("URLByAppendingPathComponent:"), objc::str(platform::temporaryName()));
     if (!objc::send<bool>(files, SEL_("moveItemAtURL:toURL:error:"), url, aside, nullptr)) {
         objc::send<bool>(files, SEL_("removeItemAtURL:error:"), url, nullptr);
         return;

@@ -65,8 +65,9 @@ bool copyFile(const fs::path& from, const fs::path& to) {
     if (!ok) {
         // Whatever the clone attempt left is started over.
         ok = ::ftruncate(out.fd, 0) == 0 && kernelCopy(in.fd, out.fd, info.st_size);
-        if (!ok) ok = ::ftruncate(out.fd, 0) == 0 && ::lseek(in.fd, 0, SEEK_SET) == 0 &&
-                      ::lseek(out.fd, 0, SEEK_SET) == 0 && plainCopy(in.fd, out.fd);
+        if (!ok)
+            ok = ::ftruncate(out.fd, 0) == 0 && ::lseek(in.fd, 0, SEEK_SET) == 0 && ::lseek(out.fd, 0, SEEK_SET) == 0 &&
+                 plainCopy(in.fd, out.fd);
     }
     if (!ok) ::unlink(to.c_str());
     return ok;
@@ -78,7 +79,7 @@ Placed linkNew(const fs::path& from, const fs::path& to) {
 
 Placed renameNew(const fs::path& from, const fs::path& to) {
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? Placed::Done
-                                                                                          : placedFor(errno);
+                                                                                            : placedFor(errno);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // NSFileManager: the file operations the app uses, on the real file system.
 // Errors are reported by the result alone; the error argument is not written.
 
+#include "NSFileManager.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -8,7 +10,6 @@
 #include "FileCopy.h"
 #include "NSArray.h"
 #include "NSData.h"
-#include "NSFileManager.h"
 #include "NSString.h"
 #include "NSURL.h"
 
@@ -79,7 +80,8 @@ bool removeItemAtPath(id, SEL, id path, id) { return removePath(objc::textOf(pat
 bool createFileAtPath(id, SEL, id path, id contents, id) {
     auto* data = objc::as<NSData>(contents);
     std::ofstream out(objc::textOf(path), std::ios::binary | std::ios::trunc);
-    if (data) out.write(reinterpret_cast<const char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
+    if (data)
+        out.write(reinterpret_cast<const char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
     return static_cast<bool>(out.flush());
 }
 

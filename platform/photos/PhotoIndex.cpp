@@ -64,6 +64,8 @@ std::vector<PhotoAsset> parseJournal(const std::string& text) {
     return assets;
 }
 
-std::string journalLine(const PhotoAsset& asset) { return entryJson(asset).dump(-1, ' ', false, json::error_handler_t::replace) + "\n"; }
+std::string journalLine(const PhotoAsset& asset) {
+    return entryJson(asset).dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
 }  // namespace platform::photoindex

@@ -26,6 +26,8 @@ struct UIImage;
 
 namespace platform {
 
+struct LibraryRecord;
+
 class PhotoLibrary {
 public:
     // Never destroyed: queues still at work while the process exits may use it.
@@ -42,12 +44,11 @@ public:
     std::string addVideo(const std::filesystem::path& file, double creationDate, std::string* error);
 
 private:
-    struct Loaded;
     // `place` gives a prepared file the name it is passed; `Placed::NameTaken` tries the next number.
     std::string add(PhotoAsset asset, const std::string& extension,
                     const std::function<Placed(const std::filesystem::path&)>& place, std::string* error);
     mutable std::mutex lock_;
-    std::unique_ptr<Loaded> loaded_;  // under lock_
+    std::unique_ptr<LibraryRecord> record_;  // under lock_ (and the folder's lock)
 };
 
 }  // namespace platform

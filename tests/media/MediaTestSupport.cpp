@@ -42,7 +42,10 @@ void serveMedia(httplib::Server& s, LoopbackHttpServer& self) {
     });
     // Starts like an MP4 and ends there.
     s.Get("/head-only.mp4", [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(std::string("\0\0\0\x08" "ftyp", 8), "video/mp4");
+        r.set_content(std::string("\0\0\0\x08"
+                                  "ftyp",
+                                  8),
+                      "video/mp4");
     });
     s.Get("/cut.mp4", [](const httplib::Request&, httplib::Response& r) {
         r.set_content_provider(1024 * 1024, "video/mp4", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {

@@ -46,7 +46,8 @@ TEST_F(TemporaryFilesTest, LeftoversOfEndedRunsGoAtTheNextStart) {
 TEST_F(TemporaryFilesTest, NamesOfTheTemporaryFilesAreRecognised) {
     EXPECT_TRUE(platform::isTemporaryName(platform::temporaryName()));
     EXPECT_FALSE(platform::isAbandonedTemporary(platform::temporaryName())) << "this process runs";
-    for (const char* name : {"Download_1_x.tmp", "Download__1.tmp", "x.tmp.12", "x.tmp.12.", ".tmp.1.2", "Download_1_2"})
+    for (const char* name :
+         {"Download_1_x.tmp", "Download__1.tmp", "x.tmp.12", "x.tmp.12.", ".tmp.1.2", "Download_1_2"})
         EXPECT_FALSE(platform::isTemporaryName(name)) << name;
 }
 

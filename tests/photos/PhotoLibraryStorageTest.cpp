@@ -80,8 +80,8 @@ TEST_F(PhotoLibraryStorageTest, AnUnreadableIndexIsSetAsideAndRebuiltFromTheFile
 
         std::set<std::string> listed;
         for (const PhotoAsset& a : library().assets()) listed.insert(a.file);
-        EXPECT_EQ(listed, (std::set<std::string>{"IMG_0001.MP4", "IMG_0001.PNG", newVideo + ".MP4",
-                                                 newPhoto + ".PNG"}));
+        EXPECT_EQ(listed,
+                  (std::set<std::string>{"IMG_0001.MP4", "IMG_0001.PNG", newVideo + ".MP4", newPhoto + ".PNG"}));
     }
 }
 
@@ -197,8 +197,16 @@ TEST_F(PhotoLibraryStorageTest, OnlyAWholeMP4ContainerIsAVideo) {
         {"whole", makeMP4(), true},
         {"a 64-bit size", ftyp + moov + large("mdat", std::string(50, 'x')), true},
         {"size 0 runs to the end", ftyp + moov + std::string("\0\0\0\0mdat", 8) + std::string(30, 'x'), true},
-        {"only the head of one", std::string("\0\0\0\x08" "ftyp", 8), false},
-        {"a head claiming more than the file", std::string("\0\0\x10\0" "ftyp", 8), false},
+        {"only the head of one",
+         std::string("\0\0\0\x08"
+                     "ftyp",
+                     8),
+         false},
+        {"a head claiming more than the file",
+         std::string("\0\0\x10\0"
+                     "ftyp",
+                     8),
+         false},
         {"shorter than a head", "ftyp", false},
         {"no movie box", ftyp + box("mdat", "xx"), false},
         {"bytes after the last box", makeMP4() + "junk", false},
