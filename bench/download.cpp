@@ -1,17 +1,26 @@
 // Downloading one large file from a loopback server, in the same run: the
 // curl command line (the baseline), the platform's URL session download task,
 // and the whole media downloader (download, Documents copy, rename, photo
-// library). Throughput is bytes_per_second; peak_rss_growth_mb is how far the
-// process's peak memory rose during the downloads, which must not follow the
-// file's size (compare the 64 MB and 256 MB runs).
+// library). Throughput is bytes_per_second; vs_curl is that throughput over
+// curl's for the same size. Memory: peak_rss_mb is the curl process's own peak
+// (from its resource usage); peak_rss_growth_mb is how far this process's peak
+// rose during the downloads, which must not follow the file's size (compare
+// the 64 MB and 256 MB runs).
+//
+// Also one save into a photo library of 10 and of 5,000 assets: a save must
+// cost the same whatever the library's size.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "FileServer.h"
@@ -20,6 +29,9 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "tests/support/MP4Bytes.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using objc::ObjectRef;
@@ -44,9 +56,13 @@ struct Workspace {
     fs::path file(std::size_t megabytes) {
         fs::path path = root / "files" / ("clip" + std::to_string(megabytes) + ".mp4");
         if (fs::exists(path)) return path;
+        // A whole MP4: ftyp, moov, then an mdat of the size asked for.
         std::ofstream out(path, std::ios::binary);
-        const char ftyp[] = {0, 0, 0, 16, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 2, 0};
-        out.write(ftyp, sizeof ftyp);
+        std::string head = makeBox("ftyp", "isom") + makeBox("moov", std::string(100, '\0'));
+        uint64_t mdat = 16 + megabytes * kMiB;
+        head += std::string("\0\0\0\x01mdat", 8);
+        for (int shift = 56; shift >= 0; shift -= 8) head += static_cast<char>(mdat >> shift);
+        out.write(head.data(), static_cast<std::streamsize>(head.size()));
         std::string chunk(kMiB, '\x42');
         for (std::size_t i = 0; i < megabytes; ++i) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         return path;
@@ -77,19 +93,54 @@ void finish(benchmark::State& state, std::size_t megabytes, long startKiB) {
     state.counters["peak_rss_growth_mb"] = static_cast<double>(statusKiB("VmHWM:") - startKiB) / 1024.0;
 }
 
+// curl's throughput by file size, for the ratios of the runs after it.
+std::map<std::size_t, double>& curlBytesPerSecond() {
+    static std::map<std::size_t, double> rates;
+    return rates;
+}
+
+double bytesPerSecond(const benchmark::State& state, std::size_t megabytes, double seconds) {
+    return seconds > 0 ? static_cast<double>(state.iterations() * megabytes * kMiB) / seconds : 0;
+}
+
+void compareWithCurl(benchmark::State& state, std::size_t megabytes, double seconds) {
+    double curl = curlBytesPerSecond()[megabytes];
+    if (curl > 0) state.counters["vs_curl"] = bytesPerSecond(state, megabytes, seconds) / curl;
+}
+
+// Runs curl as a child of its own and returns its peak resident size in KiB, -1 when it failed.
+long runCurl(const std::string& url, const fs::path& out) {
+    std::string outPath = out.string();
+    const char* argv[] = {"curl", "-s", "-o", outPath.c_str(), url.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "curl", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
 void BM_CurlCommandLine(benchmark::State& state) {
     auto megabytes = static_cast<std::size_t>(state.range(0));
     FileServer server(workspace().file(megabytes));
     fs::path out = workspace().root / "curl.out";
-    std::string command = "curl -s -o '" + out.string() + "' '" + server.url("clip.mp4") + "'";
-    long start = startPeakMeasurement();
+    long peakKiB = 0;
+    auto began = std::chrono::steady_clock::now();
+    double paused = 0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+        long peak = runCurl(server.url("clip.mp4"), out);
+        if (peak < 0) state.SkipWithError("curl failed");
+        peakKiB = std::max(peakKiB, peak);
         state.PauseTiming();
+        auto pauseBegan = std::chrono::steady_clock::now();
         fs::remove(out);
+        paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - pauseBegan).count();
         state.ResumeTiming();
     }
-    finish(state, megabytes, start);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() - paused;
+    curlBytesPerSecond()[megabytes] = bytesPerSecond(state, megabytes, seconds);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * megabytes * kMiB));
+    state.counters["peak_rss_mb"] = static_cast<double>(peakKiB) / 1024.0;
 }
 
 // A delegate that does nothing with the file: the transfer alone.
@@ -104,7 +155,9 @@ void BM_URLSessionDownload(benchmark::State& state) {
     auto megabytes = static_cast<std::size_t>(state.range(0));
     FileServer server(workspace().file(megabytes));
     long start = startPeakMeasurement();
+    double seconds = 0;
     for (auto _ : state) {
+        auto began = std::chrono::steady_clock::now();
         ObjectRef session = objc::send<ObjectRef>(
             NSURLSession::cls(), SEL_("sessionWithConfiguration:delegate:delegateQueue:"),
             objc::send<ObjectRef>(NSURLSessionConfiguration::cls(), SEL_("defaultSessionConfiguration")),
@@ -114,11 +167,13 @@ void BM_URLSessionDownload(benchmark::State& state) {
         objc::send(task, SEL_("resume"));
         objc::send(session, SEL_("finishTasksAndInvalidate"));
         platform::MainQueue::shared().settle(std::chrono::minutes(2));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         auto* response = objc::as<NSHTTPURLResponse>(objc::send<ObjectRef>(task, SEL_("response")).get());
         if (!response || response->statusCode != 200 || objc::send<ObjectRef>(task, SEL_("error")))
             state.SkipWithError("the download failed");
     }
     finish(state, megabytes, start);
+    compareWithCurl(state, megabytes, seconds);
 }
 
 void BM_VorlMediaHelperSave(benchmark::State& state) {
@@ -130,12 +185,15 @@ void BM_VorlMediaHelperSave(benchmark::State& state) {
     objc::send(item, SEL_("setHDPlaybackURL:"), NSURL::fromString(server.url("clip.mp4")));
     auto& photos = platform::PhotoLibrary::shared();
     long start = startPeakMeasurement();
+    double seconds = 0;
     for (auto _ : state) {
+        auto began = std::chrono::steady_clock::now();
         ObjectRef helper = objc::send<ObjectRef>(objc::requireClass("VorlMediaHelper"), SEL_("alloc"));
         helper = objc::send<ObjectRef>(helper, SEL_("initWithFeedItem:"), item);
         objc::send(helper, SEL_("handleStoryItem"));
         helper = nullptr;
         platform::MainQueue::shared().settle(std::chrono::minutes(2));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         state.PauseTiming();
         if (photos.assets().size() != 1) state.SkipWithError("the video was not saved");
         fs::remove_all(photos.folder());
@@ -143,7 +201,34 @@ void BM_VorlMediaHelperSave(benchmark::State& state) {
         state.ResumeTiming();
     }
     finish(state, megabytes, start);
+    compareWithCurl(state, megabytes, seconds);
 }
+
+// One video save into a library that holds `assets` already (entries in its
+// index; the save does not look at their files).
+void BM_PhotoLibrarySave(benchmark::State& state) {
+    auto count = static_cast<std::size_t>(state.range(0));
+    workspace();  // the data root
+    auto& photos = platform::PhotoLibrary::shared();
+    fs::remove_all(photos.folder());
+    std::vector<platform::PhotoAsset> existing(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04zu", i + 1);
+        existing[i] = {name, platform::PhotoAsset::Kind::Photo, std::string(name) + ".PNG", "image.png", 1.0 * i};
+    }
+    fs::create_directories(photos.folder());
+    platform::writeFileAtomically(photos.folder() / "index.json", platform::photoindex::formatIndex(existing));
+    fs::path clip = workspace().root / "small.mp4";
+    std::ofstream(clip, std::ios::binary) << makeMP4(64 * 1024);
+    std::string error;
+    photos.addVideo(clip, 0, &error);  // opens the library: not part of a save
+    for (auto _ : state)
+        if (photos.addVideo(clip, 0, &error).empty()) state.SkipWithError(error.c_str());
+    state.counters["assets"] = static_cast<double>(count);
+    fs::remove_all(photos.folder());
+}
+BENCHMARK(BM_PhotoLibrarySave)->Arg(10)->Arg(5000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 #define DOWNLOAD_BENCHMARK(fn) \
     BENCHMARK(fn)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)

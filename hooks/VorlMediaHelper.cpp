@@ -1,11 +1,13 @@
 #include "VorlMediaHelper.h"
 
 #include "platform/foundation/Block.h"
+#include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/SerialQueue.h"
 #include "platform/hud/ProgressHUD.h"
 #include "platform/uikit/UIImage.h"
 
@@ -136,6 +138,23 @@ void cancelWork(id obj, SEL, id) {
 
 // --- saving --------------------------------------------------------------------
 
+// Deletes a file that may be large without holding up the calling queue: it
+// gets a temporary name in its folder at once (a later copy of the same name
+// is safe from the deletion; a run that ends first leaves a name the next
+// start removes), then goes on a queue of its own.
+void discard(id url) {
+    static auto* removals = new platform::SerialQueue("media file removal");
+    ObjectRef files = objc::makeObject(objc::requireClass("NSFileManager"));
+    ObjectRef folder = objc::send<ObjectRef>(url, SEL_("URLByDeletingLastPathComponent"));
+    ObjectRef aside =
+        objc::send<ObjectRef>(folder, SEL_("URLByAppendingPathComponent:"), objc::str(platform::temporaryName()));
+    if (!objc::send<bool>(files, SEL_("moveItemAtURL:toURL:error:"), url, aside, nullptr)) {
+        objc::send<bool>(files, SEL_("removeItemAtURL:error:"), url, nullptr);
+        return;
+    }
+    removals->async([files, aside] { objc::send<bool>(files, SEL_("removeItemAtURL:error:"), aside, nullptr); });
+}
+
 // Delegate queue (or the caller's thread before any transfer): the request
 // ends without saving, once.
 void fail(id obj) {
@@ -214,7 +233,8 @@ void didWriteData(id obj, SEL, id session, id, long, long written, long expected
 void didFinishDownloading(id obj, SEL, id, id task, id location) {
     ObjectRef response = objc::send<ObjectRef>(task, SEL_("response"));
     auto* http = objc::as<NSHTTPURLResponse>(response.get());
-    if (!http || http->statusCode >= 400) return fail(obj);
+    // Only a final success carries the media: an error page or a redirect that went nowhere is no video.
+    if (!http || http->statusCode < 200 || http->statusCode >= 300) return fail(obj);
 
     ObjectRef manager = objc::makeObject(objc::requireClass("NSFileManager"));
     ObjectRef folders = objc::send<ObjectRef>(manager, SEL_("URLsForDirectory:inDomains:"),
@@ -223,8 +243,8 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
     ObjectRef documents = objc::send<ObjectRef>(folders, SEL_("firstObject"));
     ObjectRef name = objc::send<ObjectRef>(response, SEL_("suggestedFilename"));
     ObjectRef copy = objc::send<ObjectRef>(documents, SEL_("URLByAppendingPathComponent:"), name);
-    // Replaces any earlier copy of that name; streamed, never read whole into memory.
-    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), copy, nullptr);
+    // Replaces any earlier copy of that name; a clone or an in-kernel copy, never read whole into memory.
+    if (copy) discard(copy);
     objc::send<bool>(manager, SEL_("copyItemAtURL:toURL:error:"), location, copy, nullptr);
 
     ObjectRef extension = objc::send<ObjectRef>(copy, SEL_("pathExtension"));
@@ -241,16 +261,13 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
                 objc::send<ObjectRef>(objc_getClass("PHAssetChangeRequest"),
                                       SEL_("creationRequestForAssetFromVideoAtFileURL:"), video);
             },
-            // The library has its own copy by now; the renamed download is not left behind.
-            [video] {
-                ObjectRef files = objc::makeObject(objc::requireClass("NSFileManager"));
-                objc::send<bool>(files, SEL_("removeItemAtURL:error:"), video, nullptr);
-            });
+            // The library has its own link or copy by now; the renamed download is not left behind.
+            [video] { discard(video); });
     } else {
         fail(obj);
     }
-    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), copy, nullptr);
-    objc::send<bool>(manager, SEL_("removeItemAtURL:error:"), location, nullptr);
+    if (copy) discard(copy);
+    discard(location);
 }
 
 void didComplete(id obj, SEL, id session, id, id error) {

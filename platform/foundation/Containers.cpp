@@ -1,9 +1,14 @@
 #include "Containers.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -20,10 +25,72 @@ void Containers::configure(const std::filesystem::path& root, const std::filesys
     std::error_code ec;
     for (auto& dir : {documents(), preferences(), tmp(), app / "Library" / "Caches", group / "Library" / "Preferences"})
         std::filesystem::create_directories(dir, ec);
+    removeAbandonedTemporaries(app);
+    removeAbandonedTemporaries(group);
 }
 
 std::filesystem::path Containers::groupContainer(const std::string& identifier) const {
     return identifier == kAppGroup && !group.empty() ? group : std::filesystem::path();
+}
+
+namespace {
+
+constexpr const char* kTemporaryPrefix = "Download_";
+
+// Reads decimal digits at `at`; false when there are none.
+bool readNumber(const std::string& text, std::size_t& at, unsigned long& value) {
+    std::size_t start = at;
+    value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 12)
+        value = value * 10 + static_cast<unsigned long>(text[at++] - '0');
+    return at > start;
+}
+
+bool processEnded(unsigned long pid) {
+    if (pid == 0 || pid > 0x7fffffff) return true;
+    if (static_cast<pid_t>(pid) == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The process of `<name>.tmp.<pid>.<n>`, or of `<prefix>_<pid>_<n>.tmp...`; 0 for any other name.
+unsigned long temporaryOwner(const std::string& name) {
+    unsigned long pid = 0, n = 0;
+    if (auto mark = name.rfind(".tmp."); mark != std::string::npos && mark > 0) {
+        std::size_t at = mark + 5;
+        if (readNumber(name, at, pid) && at < name.size() && name[at] == '.' && readNumber(name, ++at, n) &&
+            at == name.size())
+            return pid;
+    }
+    // Only the platform's own prefix: a user's file may look alike.
+    if (!name.starts_with(kTemporaryPrefix)) return 0;
+    std::size_t at = std::strlen(kTemporaryPrefix);
+    if (!readNumber(name, at, pid)) return 0;
+    if (at >= name.size() || name[at] != '_' || !readNumber(name, ++at, n)) return 0;
+    return name.compare(at, 4, ".tmp") == 0 ? pid : 0;
+}
+
+}  // namespace
+
+std::string temporaryName() {
+    static std::atomic<unsigned> counter{0};
+    return kTemporaryPrefix + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
+}
+
+bool isTemporaryName(const std::string& name) { return temporaryOwner(name) != 0; }
+
+bool isAbandonedTemporary(const std::string& name) {
+    unsigned long pid = temporaryOwner(name);
+    return pid != 0 && processEnded(pid);
+}
+
+void removeAbandonedTemporaries(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> abandoned;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && isAbandonedTemporary(it->path().filename().string()))
+            abandoned.push_back(it->path());
+    for (const fs::path& path : abandoned) fs::remove(path, ec);
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,13 +1,15 @@
 // NSFileManager: the file operations the app uses, on the real file system.
 // Errors are reported by the result alone; the error argument is not written.
 
+#include "NSFileManager.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include "Containers.h"
+#include "FileCopy.h"
 #include "NSArray.h"
 #include "NSData.h"
-#include "NSFileManager.h"
 #include "NSString.h"
 #include "NSURL.h"
 
@@ -17,8 +19,9 @@ namespace fs = std::filesystem;
 using objc::ObjectRef;
 
 ObjectRef defaultManager(id cls, SEL) {
-    static ObjectRef manager = objc::makeObject(static_cast<Class>(cls));
-    return manager;
+    // Never destroyed: work still queued while the process exits may ask for it.
+    static auto* manager = new ObjectRef(objc::makeObject(static_cast<Class>(cls)));
+    return *manager;
 }
 
 ObjectRef containerURL(id, SEL, id identifier) {
@@ -50,11 +53,10 @@ std::string filePath(id url) {
     return u && u->isFile() ? u->path() : std::string();
 }
 
-// Copies by streaming; fails when the source is missing or the destination exists.
+// A clone or an in-kernel copy where the file system has one; fails when the
+// source is missing or the destination exists.
 bool copyPath(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    if (from.empty() || to.empty() || fs::exists(to, ec)) return false;
-    return fs::copy_file(from, to, ec);
+    return !from.empty() && !to.empty() && platform::copyFile(from, to);
 }
 
 bool movePath(const std::string& from, const std::string& to) {
@@ -78,7 +80,8 @@ bool removeItemAtPath(id, SEL, id path, id) { return removePath(objc::textOf(pat
 bool createFileAtPath(id, SEL, id path, id contents, id) {
     auto* data = objc::as<NSData>(contents);
     std::ofstream out(objc::textOf(path), std::ios::binary | std::ios::trunc);
-    if (data) out.write(reinterpret_cast<const char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
+    if (data)
+        out.write(reinterpret_cast<const char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
     return static_cast<bool>(out.flush());
 }
 

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <random>
 #include <thread>
 
 #include "Containers.h"
@@ -19,13 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In the container's tmp only; empty when that is not a folder (nothing is written elsewhere).
 fs::path temporaryFile() {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned salt = std::random_device{}();
     fs::path dir = Containers::shared().tmp();
     std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) dir = fs::temp_directory_path();
-    return dir / ("Download_" + std::to_string(salt) + "_" + std::to_string(counter++) + ".tmp");
+    if (dir.empty() || !fs::is_directory(fs::symlink_status(dir, ec))) return {};
+    return dir / temporaryName();
 }
 
 class DownloadRun : public TransferObserver, public std::enable_shared_from_this<DownloadRun> {
@@ -35,7 +33,13 @@ public:
 
     void run() {
         fs::path file = temporaryFile();
-        TransferResult result = downloadToFile(task_->url->absolute, file, *this);
+        TransferResult result;
+        if (file.empty()) {
+            result.errorCode = NSURLErrorCannotCreateFile;
+            result.errorText = "the app's tmp folder cannot hold the download";
+        } else {
+            result = downloadToFile(task_->url->absolute, file, *this);
+        }
         objc::Ref<NSError> error;
         if (result.errorCode != 0) {
             error = NSError::make(NSURLErrorDomain, result.errorCode, result.errorText);

@@ -111,8 +111,27 @@ void requestAuthorization(id, SEL, id handler) {
 }
 
 ObjectRef sharedPhotoLibrary(id cls, SEL) {
-    static ObjectRef library = objc::makeObject(static_cast<Class>(cls));
-    return library;
+    // Never destroyed: work still queued while the process exits may ask for it.
+    static auto* library = new ObjectRef(objc::makeObject(static_cast<Class>(cls)));
+    return *library;
+}
+
+// Runs the change block and makes its assets; the reason when anything failed,
+// also when the block or the library threw.
+std::string change(id changes) {
+    std::vector<objc::Ref<PHAssetChangeRequest>> requests;
+    currentChanges = &requests;
+    try {
+        objc::callBlock<void>(changes);
+        currentChanges = nullptr;
+        return apply(requests);
+    } catch (const std::exception& e) {
+        currentChanges = nullptr;
+        return std::string("the change could not be made: ") + e.what();
+    } catch (...) {
+        currentChanges = nullptr;
+        return "the change could not be made";
+    }
 }
 
 void performChanges(id, SEL, id changes, id completion) {
@@ -122,11 +141,7 @@ void performChanges(id, SEL, id changes, id completion) {
         if (status != photos::kAuthorized) {
             failure = "the user has not allowed access to the photo library";
         } else {
-            std::vector<objc::Ref<PHAssetChangeRequest>> requests;
-            currentChanges = &requests;
-            objc::callBlock<void>(changes.get());
-            currentChanges = nullptr;
-            failure = apply(requests);
+            failure = change(changes.get());
         }
         objc::Ref<NSError> error;
         if (!failure.empty())

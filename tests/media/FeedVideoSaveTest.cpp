@@ -103,9 +103,22 @@ INSTANTIATE_TEST_SUITE_P(Requests, FeedVideoFailureTest,
                          ::testing::Values(Failure{"CapitalExtension", "/media/CLIP.MP4"},
                                            Failure{"AnotherType", "/media/clip.mov"},
                                            Failure{"NotFound", "/missing.mp4"}, Failure{"ConnectionCut", "/cut.mp4"},
+                                           Failure{"RedirectWithoutLocation", "/nowhere.mp4"},
+                                           Failure{"OnlyTheHeadOfAnMP4", "/head-only.mp4"},
                                            Failure{"PathInContentDisposition", "/escape.mp4"},
                                            Failure{"NoAddress", ""}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(FeedVideoSaveTest, AFolderInPlaceOfThePhotoIndexIsSetAsideAndTheSaveEnds) {
+    auto folder = platform::PhotoLibrary::shared().folder();
+    std::filesystem::create_directories(folder / "index.json" / "inside");
+    saveFeedVideo("/hd/clip.mp4");
+    EXPECT_EQ(count("HUD \"Saved\""), 1u);
+    EXPECT_EQ(count("could not be read; kept as index.json.corrupt"), 1u);
+    EXPECT_EQ(assetCount(), 1u);
+    EXPECT_TRUE(tmpEmpty());
+    EXPECT_TRUE(documentsEmpty());
+}
 
 TEST_F(FeedVideoSaveTest, AnUnknownSizeKeepsTheSpinner) {
     saveFeedVideo("/chunked.mp4");

@@ -35,6 +35,18 @@ void serveMedia(httplib::Server& s, LoopbackHttpServer& self) {
         r.status = 404;
         r.set_content("not found", "text/plain");
     });
+    // A redirect that names no place: its body is no video.
+    s.Get("/nowhere.mp4", [](const httplib::Request&, httplib::Response& r) {
+        r.status = 302;
+        r.set_content(makeMP4(), "video/mp4");
+    });
+    // Starts like an MP4 and ends there.
+    s.Get("/head-only.mp4", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(std::string("\0\0\0\x08"
+                                  "ftyp",
+                                  8),
+                      "video/mp4");
+    });
     s.Get("/cut.mp4", [](const httplib::Request&, httplib::Response& r) {
         r.set_content_provider(1024 * 1024, "video/mp4", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
             if (offset >= 256 * 1024) return false;

@@ -275,6 +275,31 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LocalFile", [](const LoopbackHttpServer&) { return std::string("file:///etc/hostname"); }, -1002}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(URLSessionTest, ATmpThatIsNotAFolderFailsTheDownloadAndNothingIsWrittenElsewhere) {
+    fs::path tmp = platform::Containers::shared().tmp();
+    fs::remove(tmp);
+    writeFile(tmp, "a file where the folder belongs");
+    auto downloadsInSystemTmp = [] {
+        std::size_t n = 0;
+        for (auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            n += entry.path().filename().string().starts_with("Download_");
+        return n;
+    };
+    std::size_t before = downloadsInSystemTmp();
+    objc::WeakRef<objc_object> delegate;
+    ObjectRef session = startDownload(server->url("/media/clip.mp4"), &delegate);
+    platform::MainQueue::shared().settle();
+    Heard h = heard(delegate);
+    EXPECT_EQ(std::count(h.events.begin(), h.events.end(), "finished"), 0);
+    ASSERT_FALSE(h.events.empty());
+    EXPECT_EQ(h.events.back(), "failed");
+    EXPECT_EQ(h.errorCode, NSURLErrorCannotCreateFile);
+    EXPECT_TRUE(h.filePath.empty());
+    EXPECT_EQ(downloadsInSystemTmp(), before);
+    EXPECT_EQ(readFile(tmp), "a file where the folder belongs");
+    objc::send(session, SEL_("finishTasksAndInvalidate"));
+}
+
 TEST_F(URLSessionTest, InvalidateAndCancelStopsTheTransferAndLetsTheDelegateGo) {
     objc::WeakRef<objc_object> delegate;
     ObjectRef session = startDownload(server->url("/gated"), &delegate, /*cancelAtFirstReport=*/true);

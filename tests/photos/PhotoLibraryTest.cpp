@@ -150,17 +150,42 @@ TEST_F(PhotoLibraryTest, AChangeWhileUndeterminedAsksFirst) {
     EXPECT_EQ(platform::Device::shared().photoAuthorization, Auth::Authorized);
 }
 
+TEST_F(PhotoLibraryTest, AChangeThatThrowsStillCompletesWithAnError) {
+    platform::Device::shared().photoAuthorization = Auth::Authorized;
+    Outcome outcome = perform([] { throw std::runtime_error("the change block failed"); });
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.errorGiven) << "the completion ran";
+    EXPECT_TRUE(perform([&] { addVideo(file("clip.mp4", makeMP4())); }).success) << "the queue goes on";
+}
+
+// Work still queued when the process exits may ask for the shared library
+// after static objects are destroyed; it must still be there.
+void askForTheLibraryAtExit() {
+    ObjectRef library = objc::send<ObjectRef>(objc::requireClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
+    ObjectRef files = objc::send<ObjectRef>(objc::requireClass("NSFileManager"), SEL_("defaultManager"));
+    bool alive = objc::send<bool>(library, SEL_("isKindOfClass:"), objc::requireClass("PHPhotoLibrary")) &&
+                 objc::send<bool>(files, SEL_("isKindOfClass:"), objc::requireClass("NSFileManager"));
+    std::_Exit(alive ? 0 : 3);
+}
+
+TEST_F(PhotoLibraryTest, TheSharedObjectsOutliveTheProcessesStaticObjects) {
+    // A fresh process, in which nothing has made the shared objects yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Registered before the shared objects exist, so it runs after their static storage would be destroyed.
+            std::atexit(&askForTheLibraryAtExit);
+            objc::send<ObjectRef>(objc::requireClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
+            objc::send<ObjectRef>(objc::requireClass("NSFileManager"), SEL_("defaultManager"));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PhotoLibraryTest, ARequestOutsideAChangeBlockIsNothing) {
     EXPECT_EQ(objc::send<ObjectRef>(objc::requireClass("PHAssetChangeRequest"),
                                     SEL_("creationRequestForAssetFromImage:"), UIImage::filled(1, 1, 0)),
               nullptr);
-}
-
-TEST_F(PhotoLibraryTest, MP4DetectionLooksAtTheFirstBox) {
-    EXPECT_TRUE(platform::isMP4File(file("a.mp4", makeMP4())));
-    EXPECT_FALSE(platform::isMP4File(file("b.mp4", std::string("\0\0\0\x18moov", 8))));
-    EXPECT_FALSE(platform::isMP4File(file("c.mp4", std::string("\0\0\x10\0ftyp", 8)))) << "box larger than the file";
-    EXPECT_FALSE(platform::isMP4File(file("d.mp4", "ftyp")));
 }
 
 TEST_F(PhotoLibraryTest, ImagesDecodeFromDataAndByDevicePath) {

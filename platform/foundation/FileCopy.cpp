@@ -1,0 +1,85 @@
+#include "FileCopy.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fd {
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+bool kernelCopy(int in, int out, off_t size) {
+    for (off_t done = 0; done < size;) {
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(size - done), 0);
+        if (n <= 0) return n == 0 && done == size;
+        done += n;
+    }
+    return true;
+}
+
+bool plainCopy(int in, int out) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t off = 0; off < n;) {
+            ssize_t w = ::write(out, buffer.data() + off, static_cast<std::size_t>(n - off));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            off += w;
+        }
+    }
+}
+
+Placed placedFor(int error) { return error == EEXIST ? Placed::NameTaken : Placed::Failed; }
+
+}  // namespace
+
+bool copyFile(const fs::path& from, const fs::path& to) {
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.fd < 0) return false;
+    bool ok = ::ioctl(out.fd, FICLONE, in.fd) == 0;
+    if (!ok) {
+        // Whatever the clone attempt left is started over.
+        ok = ::ftruncate(out.fd, 0) == 0 && kernelCopy(in.fd, out.fd, info.st_size);
+        if (!ok)
+            ok = ::ftruncate(out.fd, 0) == 0 && ::lseek(in.fd, 0, SEEK_SET) == 0 && ::lseek(out.fd, 0, SEEK_SET) == 0 &&
+                 plainCopy(in.fd, out.fd);
+    }
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+Placed linkNew(const fs::path& from, const fs::path& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 ? Placed::Done : placedFor(errno);
+}
+
+Placed renameNew(const fs::path& from, const fs::path& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? Placed::Done
+                                                                                            : placedFor(errno);
+}
+
+}  // namespace platform
