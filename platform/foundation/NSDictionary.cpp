@@ -22,25 +22,14 @@ objc::Ref<NSMutableDictionary> NSMutableDictionary::make() {
     return objc::createInstance<NSMutableDictionary>(cls());
 }
 
-id NSDictionary::find(std::string_view key) const {
-    for (auto& [k, v] : entries)
-        if (k == key) return v.get();
-    return nullptr;
-}
+id NSDictionary::find(std::string_view key) const { return entries.find(key); }
 
 void NSDictionary::set(const std::string& key, id value) {
     if (!value) return remove(key);
-    for (auto& [k, v] : entries)
-        if (k == key) {
-            v = value;
-            return;
-        }
-    entries.emplace_back(key, value);
+    entries.set(key, value);
 }
 
-void NSDictionary::remove(const std::string& key) {
-    std::erase_if(entries, [&](auto& e) { return e.first == key; });
-}
+void NSDictionary::remove(const std::string& key) { entries.remove(key); }
 
 namespace {
 
