@@ -1,5 +1,6 @@
 #include "NSDictionary.h"
 
+#include "Block.h"
 #include "NSArray.h"
 #include "PropertyList.h"
 #include "NSString.h"
@@ -42,6 +43,16 @@ ObjectRef allKeys(id obj, SEL) {
     for (auto& e : self(obj).entries) keys.push_back(objc::str(e.first));
     return NSArray::make(std::move(keys));
 }
+// In insertion order; the block may set `*stop` to end the walk early.
+void enumerateKeysAndObjects(id obj, SEL, id block) {
+    auto& entries = self(obj).entries;
+    bool stop = false;
+    for (std::size_t i = 0; i < entries.size() && !stop; ++i) {
+        ObjectRef key = objc::str(entries[i].first);
+        ObjectRef value = entries[i].second;  // held: the block may replace it
+        objc::callBlock<void, id, id, bool*>(block, key.get(), value.get(), &stop);
+    }
+}
 void setObjectForKey(id obj, SEL, id value, id key) {
     if (!value || !objc::as<NSString>(key)) throw std::invalid_argument("setObject:forKey: needs an object and a text key");
     self(obj).set(objc::textOf(key), value);
@@ -71,6 +82,7 @@ objc::ClassRegistration dictionaryClass("NSObject", [] {
         .method("count", &count)
         .method("objectForKey:", &objectForKey)
         .method("allKeys", &allKeys)
+        .method("enumerateKeysAndObjectsUsingBlock:", &enumerateKeysAndObjects)
         .classMethod("dictionaryWithContentsOfFile:", &dictionaryWithContentsOfFile)
         .method("writeToFile:atomically:", &writeToFileAtomically)
         .build();
