@@ -50,6 +50,10 @@ struct Planned {
 class Writer {
 public:
     std::optional<std::string> write(id root) {
+        // Sized once: growing these by doubling costs more than counting first.
+        std::size_t most = mostObjects(root, 0);
+        objects_.reserve(most);
+        refs_.reserve(most);
         if (!plan(root, 0)) return std::nullopt;
         refWidth_ = widthFor(objects_.size() - 1);
         out_.reserve(64 + 16 * objects_.size());
@@ -73,6 +77,18 @@ public:
     }
 
 private:
+    // How many objects the tree can make at most (texts not yet shared).
+    static std::size_t mostObjects(id object, int depth) {
+        std::size_t n = 1;
+        if (depth >= kMaxDepth) return n;
+        if (auto* dict = objc::as<NSDictionary>(object)) {
+            for (auto& entry : dict->entries) n += 1 + mostObjects(entry.second.get(), depth + 1);
+        } else if (auto* array = objc::as<NSArray>(object)) {
+            for (auto& item : array->items) n += mostObjects(item.get(), depth + 1);
+        }
+        return n;
+    }
+
     // Gives the object its place (and its children theirs); nothing when it
     // cannot be written.
     std::optional<uint32_t> plan(id object, int depth) {
