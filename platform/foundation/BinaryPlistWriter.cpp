@@ -40,38 +40,27 @@ unsigned widthFor(uint64_t value) {
     return value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFF ? 4 : 8;
 }
 
-// One object of the list, in the order of the object table.
-struct Planned {
-    id object = nullptr;     // nil for a text shared by keys and strings
-    std::string_view text;   // its text when it is one
-    uint32_t firstRef = 0;   // containers: where their references start in `refs`
-};
-
+// Writes each object once its children are written (so that their places
+// are known), in one walk: the root comes last, which the trailer names.
 class Writer {
 public:
     std::optional<std::string> write(id root) {
-        // Sized once: growing these by doubling costs more than counting first.
+        // References are as wide as the most objects the tree could make need.
         std::size_t most = mostObjects(root, 0);
-        objects_.reserve(most);
-        refs_.reserve(most);
-        if (!plan(root, 0)) return std::nullopt;
-        refWidth_ = widthFor(objects_.size() - 1);
-        out_.reserve(64 + 16 * objects_.size());
+        refWidth_ = widthFor(most);
+        offsets_.reserve(most);
+        out_.reserve(64 + 16 * most);
         out_ = "bplist00";
-        std::vector<uint64_t> offsets;
-        offsets.reserve(objects_.size());
-        for (const Planned& planned : objects_) {
-            offsets.push_back(out_.size());
-            emit(planned);
-        }
+        auto top = place(root, 0);
+        if (!top) return std::nullopt;
         uint64_t table = out_.size();
-        unsigned offsetWidth = widthFor(offsets.back());
-        for (uint64_t offset : offsets) appendNumber(offset, offsetWidth);
+        unsigned offsetWidth = widthFor(offsets_.back());
+        for (uint64_t offset : offsets_) appendNumber(offset, offsetWidth);
         out_.append(6, '\0');
         out_ += static_cast<char>(offsetWidth);
         out_ += static_cast<char>(refWidth_);
-        appendNumber(objects_.size(), 8);
-        appendNumber(0, 8);  // the root is the first object
+        appendNumber(offsets_.size(), 8);
+        appendNumber(*top, 8);
         appendNumber(table, 8);
         return std::move(out_);
     }
@@ -89,87 +78,93 @@ private:
         return n;
     }
 
-    // Gives the object its place (and its children theirs); nothing when it
-    // cannot be written.
-    std::optional<uint32_t> plan(id object, int depth) {
-        if (auto* s = objc::as<NSString>(object)) return planText(s->text);
+    // Writes the object (after its children) and gives its place in the
+    // offset table; nothing when it cannot be written.
+    std::optional<uint64_t> place(id object, int depth) {
+        if (auto* s = objc::as<NSString>(object)) return placeText(s->text);
         if (auto* n = objc::as<NSNumber>(object)) {
             if (auto* b = std::get_if<bool>(&n->value)) {
                 int64_t& shared = *b ? trueIndex_ : falseIndex_;
-                if (shared < 0) shared = add({object, {}, 0});
-                return static_cast<uint32_t>(shared);
+                if (shared < 0) {
+                    shared = static_cast<int64_t>(start());
+                    out_ += static_cast<char>(*b ? kTrue : kFalse);
+                }
+                return static_cast<uint64_t>(shared);
             }
-            return add({object, {}, 0});
+            uint64_t index = start();
+            emitNumber(*n);
+            return index;
         }
-        if (objc::as<NSData>(object) || objc::as<NSDate>(object) || objc::as<KeyedArchiverUID>(object))
-            return add({object, {}, 0});
+        if (auto* data = objc::as<NSData>(object)) {
+            uint64_t index = start();
+            appendMarker(kData, data->bytes.size());
+            out_.append(reinterpret_cast<const char*>(data->bytes.data()), data->bytes.size());
+            return index;
+        }
+        if (auto* date = objc::as<NSDate>(object)) {
+            uint64_t index = start();
+            out_ += static_cast<char>(kDate);
+            appendNumber(std::bit_cast<uint64_t>(date->secondsSinceReferenceDate), 8);
+            return index;
+        }
+        if (auto* uid = objc::as<KeyedArchiverUID>(object)) {
+            uint64_t index = start();
+            unsigned width = widthFor(uid->value);
+            out_ += static_cast<char>(kUid | (width - 1));
+            appendNumber(uid->value, width);
+            return index;
+        }
         if (depth >= kMaxDepth) return std::nullopt;
         if (auto* dict = objc::as<NSDictionary>(object)) {
-            uint32_t index = add({object, {}, static_cast<uint32_t>(refs_.size())});
+            // Keys' references first, then the values', as the format lays them out.
             std::size_t count = dict->entries.size(), first = refs_.size();
             refs_.resize(first + 2 * count);
             for (std::size_t i = 0; i < count; ++i) {
-                auto key = planText(dict->entries[i].first);
-                auto value = key ? plan(dict->entries[i].second.get(), depth + 1) : std::nullopt;
+                auto key = placeText(dict->entries[i].first);
+                auto value = key ? place(dict->entries[i].second.get(), depth + 1) : std::nullopt;
                 if (!value) return std::nullopt;
                 refs_[first + i] = *key;
                 refs_[first + count + i] = *value;
             }
-            return index;
+            return placeContainer(kDict, count, first);
         }
         if (auto* array = objc::as<NSArray>(object)) {
-            uint32_t index = add({object, {}, static_cast<uint32_t>(refs_.size())});
             std::size_t count = array->items.size(), first = refs_.size();
             refs_.resize(first + count);
             for (std::size_t i = 0; i < count; ++i) {
-                auto item = plan(array->items[i].get(), depth + 1);
+                auto item = place(array->items[i].get(), depth + 1);
                 if (!item) return std::nullopt;
                 refs_[first + i] = *item;
             }
-            return index;
+            return placeContainer(kArray, count, first);
         }
         return std::nullopt;
     }
 
-    std::optional<uint32_t> planText(std::string_view text) {
+    // Equal texts (keys or strings) are written once.
+    std::optional<uint64_t> placeText(std::string_view text) {
         auto [at, fresh] = texts_.try_emplace(text, 0);
         if (fresh) {
             if (!representable(text)) return std::nullopt;
-            at->second = add({nullptr, text, 0});
+            at->second = start();
+            emitText(text);
         }
         return at->second;
     }
 
-    uint32_t add(Planned planned) {
-        objects_.push_back(planned);
-        return static_cast<uint32_t>(objects_.size() - 1);
+    // The container's references are the last ones gathered, from `first` on.
+    uint64_t placeContainer(uint8_t kind, std::size_t count, std::size_t first) {
+        uint64_t index = start();
+        appendMarker(kind, count);
+        for (std::size_t i = first; i < refs_.size(); ++i) appendNumber(refs_[i], refWidth_);
+        refs_.resize(first);
+        return index;
     }
 
-    void emit(const Planned& planned) {
-        id object = planned.object;
-        if (!object) return emitText(planned.text);
-        if (auto* n = objc::as<NSNumber>(object)) return emitNumber(*n);
-        if (auto* data = objc::as<NSData>(object)) {
-            appendMarker(kData, data->bytes.size());
-            out_.append(reinterpret_cast<const char*>(data->bytes.data()), data->bytes.size());
-            return;
-        }
-        if (auto* date = objc::as<NSDate>(object)) {
-            out_ += static_cast<char>(kDate);
-            return appendNumber(std::bit_cast<uint64_t>(date->secondsSinceReferenceDate), 8);
-        }
-        if (auto* uid = objc::as<KeyedArchiverUID>(object)) {
-            unsigned width = widthFor(uid->value);
-            out_ += static_cast<char>(kUid | (width - 1));
-            return appendNumber(uid->value, width);
-        }
-        if (auto* dict = objc::as<NSDictionary>(object)) {
-            appendMarker(kDict, dict->entries.size());
-            return appendRefs(planned.firstRef, 2 * dict->entries.size());
-        }
-        auto* array = objc::as<NSArray>(object);
-        appendMarker(kArray, array->items.size());
-        appendRefs(planned.firstRef, array->items.size());
+    // The next object starts here.
+    uint64_t start() {
+        offsets_.push_back(out_.size());
+        return offsets_.size() - 1;
     }
 
     void emitText(std::string_view text) {
@@ -185,10 +180,9 @@ private:
         out_ += units;
     }
 
+    // A number other than a bool (those are shared).
     void emitNumber(const NSNumber& n) {
-        if (auto* b = std::get_if<bool>(&n.value)) {
-            out_ += static_cast<char>(*b ? kTrue : kFalse);
-        } else if (auto* l = std::get_if<long>(&n.value)) {
+        if (auto* l = std::get_if<long>(&n.value)) {
             appendInteger(*l);
         } else if (auto* u = std::get_if<unsigned long>(&n.value)) {
             // From 2^63 on, a whole number takes 16 bytes (the format's 8-byte ones are signed).
@@ -218,19 +212,15 @@ private:
         appendInteger(static_cast<int64_t>(count));
     }
 
-    void appendRefs(uint32_t first, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) appendNumber(refs_[first + i], refWidth_);
-    }
-
     void appendNumber(uint64_t value, unsigned width) {
         char bytes[8];
         for (unsigned i = 0; i < width; ++i) bytes[i] = static_cast<char>(value >> (8 * (width - 1 - i)));
         out_.append(bytes, width);
     }
 
-    std::vector<Planned> objects_;
-    std::vector<uint32_t> refs_;
-    std::unordered_map<std::string_view, uint32_t> texts_;
+    std::vector<uint64_t> offsets_;  // where each object starts, by place
+    std::vector<uint64_t> refs_;     // references of the containers being written, innermost last
+    std::unordered_map<std::string_view, uint64_t> texts_;
     int64_t trueIndex_ = -1, falseIndex_ = -1;
     unsigned refWidth_ = 1;
     std::string out_;
