@@ -8,12 +8,11 @@
 
 #include <optional>
 
-#include "platform/foundation/Block.h"
-#include "platform/foundation/Transcript.h"
-
 #include "HookInstaller.h"
 #include "StartupSteps.h"
+#include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/Transcript.h"
 
 namespace {
 
