@@ -1,7 +1,9 @@
 // Arbitrary bytes as the host's shared preferences file, through the
 // dark-mode step exactly as it runs at start-up. Besides not crashing, the
 // step must leave a file it cannot read as a dictionary byte for byte as it
-// was, and must turn one it can read into one that still reads.
+// was, and must turn one it can read into one that still reads and that
+// holds exactly what was read with the dark-mode flags on (written in the
+// format it was read in).
 
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include "hooks/StartupSteps.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/NSDictionary.h"
+#include "platform/foundation/NSNumber.h"
+#include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace {
@@ -43,6 +47,20 @@ std::vector<std::string> configurationKeys(id root) {
     if (auto* configs = asDictionary(asDictionary(root)->find("FBMobileConfigStartupConfigs")))
         for (auto& entry : configs->entries) keys.push_back(entry.first);
     return keys;
+}
+
+// What the step is to make of the tree: every "ios_darkmode_" entry of the
+// configuration whose "v" reads as off (absent, a number or a text) turned on.
+void switchOnDarkModeFlags(id root) {
+    auto* configs = objc::as<NSMutableDictionary>(asDictionary(root)->find("FBMobileConfigStartupConfigs"));
+    if (!configs) return;
+    for (auto& [key, value] : configs->entries) {
+        auto* entry = objc::as<NSMutableDictionary>(value.get());
+        if (!key.starts_with("ios_darkmode_") || !entry) continue;
+        id flag = entry->find("v");
+        if (flag && !objc::as<NSNumber>(flag) && !objc::as<NSString>(flag)) continue;
+        if (!flag || !objc::send<bool>(flag, SEL_("boolValue"))) entry->set("v", NSNumber::make(true));
+    }
 }
 
 void removeDataRoot() {
@@ -75,13 +93,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     DarkModeOverride::run();
     std::string output = readWhole(preferencesFile());
-    objc::ObjectRef before = platform::plist::parse(input, true);
+    platform::plist::Format format{};
+    objc::ObjectRef before = platform::plist::parse(input, true, &format);
     if (!asDictionary(before)) {
         if (output != input) std::abort();  // an unreadable file is left alone
         return 0;
     }
+    std::vector<std::string> keys = configurationKeys(before);
+    switchOnDarkModeFlags(before);
+    auto expected = platform::plist::serialize(before, format);
+    if (!expected) {
+        if (output != input) std::abort();  // a tree that cannot be written back leaves the file
+        return 0;
+    }
+    if (output != *expected) std::abort();  // every other value as it was read
     objc::ObjectRef after = platform::plist::parse(output, true);
     if (!asDictionary(after)) std::abort();  // a readable one stays readable
-    if (configurationKeys(after) != configurationKeys(before)) std::abort();
+    if (configurationKeys(after) != keys) std::abort();
     return 0;
 }

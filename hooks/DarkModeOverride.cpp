@@ -3,13 +3,16 @@
 // written back whole and atomically, in the format it was read in; a missing
 // container or file, or one that is not a property-list dictionary, is left
 // alone. Entries of an unexpected type are skipped: nothing here may stop the
-// host's start-up.
+// host's start-up. Something other than a file in the file's place (a
+// folder) is left alone too, with a console line.
 
 #include <optional>
 
 #include "HookInstaller.h"
 #include "StartupSteps.h"
+#include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/Transcript.h"
 
 namespace {
 
@@ -41,21 +44,28 @@ std::optional<bool> flagOf(id entry) {
     return send<bool>(value, SEL_("boolValue"));
 }
 
-// Changes the entries in place; the configuration gains and loses no keys.
+// Changes the entries in place, in one walk; the configuration gains and loses no keys.
 void switchOnDarkModeFlags(id configs) {
-    ObjectRef keys = send<ObjectRef>(configs, SEL_("allKeys"));
     ObjectRef prefix = objc::str(kDarkModePrefix);
-    auto count = send<unsigned long>(keys, SEL_("count"));
-    for (unsigned long i = 0; i < count; ++i) {
-        ObjectRef key = send<ObjectRef>(keys, SEL_("objectAtIndex:"), i);
-        if (!send<bool>(key, SEL_("hasPrefix:"), prefix)) continue;
-        ObjectRef entry = send<ObjectRef>(configs, SEL_("objectForKey:"), key);
-        if (!vorl::isKindOf(entry, "NSMutableDictionary")) continue;
+    ObjectRef flagKey = objc::str(kFlag);
+    ObjectRef on = send<ObjectRef>(objc_getClass("NSNumber"), SEL_("numberWithBool:"), true);
+    ObjectRef visit = objc::makeBlock<void(id, id, bool*)>([&](id key, id entry, bool*) {
+        if (!send<bool>(key, SEL_("hasPrefix:"), prefix.get())) return;
+        if (!vorl::isKindOf(entry, "NSMutableDictionary")) return;
         std::optional<bool> flag = flagOf(entry);
-        if (!flag || *flag) continue;
-        ObjectRef on = send<ObjectRef>(objc_getClass("NSNumber"), SEL_("numberWithBool:"), true);
-        send(entry, SEL_("setObject:forKey:"), on, objc::str(kFlag));
-    }
+        if (!flag || *flag) return;
+        send(entry, SEL_("setObject:forKey:"), on.get(), flagKey.get());
+    });
+    send(configs, SEL_("enumerateKeysAndObjectsUsingBlock:"), visit.get());
+}
+
+// When the file is there but cannot be read at all (not merely not a
+// property list), says so; it is left as it is either way.
+void reportUnreadable(id path) {
+    ObjectRef manager = send<ObjectRef>(objc_getClass("NSFileManager"), SEL_("defaultManager"));
+    if (!send<bool>(manager, SEL_("fileExistsAtPath:"), path)) return;
+    if (send<ObjectRef>(objc_getClass("NSData"), SEL_("dataWithContentsOfFile:"), path)) return;
+    platform::NSLog("Vorl: " + objc::textOf(path) + " could not be read; dark mode is left as it is");
 }
 
 }  // namespace
@@ -66,7 +76,7 @@ void DarkModeOverride::run() {
         if (!path) return;
         ObjectRef root =
             send<ObjectRef>(objc_getClass("NSMutableDictionary"), SEL_("dictionaryWithContentsOfFile:"), path);
-        if (!root) return;
+        if (!root) return reportUnreadable(path);
         ObjectRef configs = send<ObjectRef>(root, SEL_("objectForKey:"), objc::str(kStartupConfigs));
         if (vorl::isKindOf(configs, "NSMutableDictionary")) switchOnDarkModeFlags(configs);
         // Written back even when no flag changed; a failed write leaves the old file.

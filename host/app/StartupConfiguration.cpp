@@ -60,12 +60,16 @@ std::filesystem::path StartupConfiguration::file() {
 StartupConfiguration StartupConfiguration::load() {
     std::filesystem::path path = file();
     if (path.empty()) return readFrom(defaults());
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    platform::stored::Status status{};
+    objc::ObjectRef root = platform::plist::readFile(path, false, nullptr, &status);
+    if (status == platform::stored::Status::Missing) {
+        std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        platform::plist::writeFile(path, defaults(), platform::plist::Format::Binary);
+        auto fresh = defaults();
+        platform::plist::writeFile(path, fresh, platform::plist::Format::Binary);
+        return readFrom(fresh);
     }
-    objc::ObjectRef root = platform::plist::readFile(path, false);
+    // Unreadable, or not a dictionary: left as it is.
     return readFrom(objc::as<NSDictionary>(root) ? root : objc::ObjectRef(defaults()));
 }
 

@@ -18,7 +18,8 @@ struct StartupConfiguration {
     // The file; empty when the app group has no container.
     static std::filesystem::path file();
     // Reads the file, writing the defaults first when it is missing. A file
-    // that cannot be read is left as it is, and the defaults are used.
+    // that cannot be read (or a folder in its place) is left as it is, and
+    // the defaults are used.
     static StartupConfiguration load();
     // What the last launch read.
     static StartupConfiguration& current();

@@ -1,9 +1,7 @@
 #include "NSData.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "NSString.h"
+#include "StoredFile.h"
 
 using objc::ObjectRef;
 
@@ -22,10 +20,11 @@ namespace {
 
 unsigned long length(id obj, SEL) { return static_cast<NSData*>(obj)->bytes.size(); }
 
+// nil for a missing file and for anything that cannot be read as one (a folder in its place).
 ObjectRef dataWithContentsOfFile(id, SEL, id path) {
-    std::ifstream in(objc::textOf(path), std::ios::binary);
-    if (!in) return nullptr;
-    return NSData::make(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    platform::stored::Contents contents = platform::stored::read(objc::textOf(path));
+    if (contents.status != platform::stored::Status::Read) return nullptr;
+    return NSData::make(std::vector<uint8_t>(contents.bytes.begin(), contents.bytes.end()));
 }
 
 objc::ClassRegistration dataClass("NSObject", [] {

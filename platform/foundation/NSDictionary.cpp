@@ -1,5 +1,6 @@
 #include "NSDictionary.h"
 
+#include "Block.h"
 #include "NSArray.h"
 #include "PropertyList.h"
 #include "NSString.h"
@@ -22,25 +23,14 @@ objc::Ref<NSMutableDictionary> NSMutableDictionary::make() {
     return objc::createInstance<NSMutableDictionary>(cls());
 }
 
-id NSDictionary::find(std::string_view key) const {
-    for (auto& [k, v] : entries)
-        if (k == key) return v.get();
-    return nullptr;
-}
+id NSDictionary::find(std::string_view key) const { return entries.find(key); }
 
 void NSDictionary::set(const std::string& key, id value) {
     if (!value) return remove(key);
-    for (auto& [k, v] : entries)
-        if (k == key) {
-            v = value;
-            return;
-        }
-    entries.emplace_back(key, value);
+    entries.set(key, value);
 }
 
-void NSDictionary::remove(const std::string& key) {
-    std::erase_if(entries, [&](auto& e) { return e.first == key; });
-}
+void NSDictionary::remove(const std::string& key) { entries.remove(key); }
 
 namespace {
 
@@ -52,6 +42,16 @@ ObjectRef allKeys(id obj, SEL) {
     std::vector<ObjectRef> keys;
     for (auto& e : self(obj).entries) keys.push_back(objc::str(e.first));
     return NSArray::make(std::move(keys));
+}
+// In insertion order; the block may set `*stop` to end the walk early.
+void enumerateKeysAndObjects(id obj, SEL, id block) {
+    auto& entries = self(obj).entries;
+    bool stop = false;
+    for (std::size_t i = 0; i < entries.size() && !stop; ++i) {
+        ObjectRef key = objc::str(entries[i].first);
+        ObjectRef value = entries[i].second;  // held: the block may replace it
+        objc::callBlock<void, id, id, bool*>(block, key.get(), value.get(), &stop);
+    }
 }
 void setObjectForKey(id obj, SEL, id value, id key) {
     if (!value || !objc::as<NSString>(key)) throw std::invalid_argument("setObject:forKey: needs an object and a text key");
@@ -82,6 +82,7 @@ objc::ClassRegistration dictionaryClass("NSObject", [] {
         .method("count", &count)
         .method("objectForKey:", &objectForKey)
         .method("allKeys", &allKeys)
+        .method("enumerateKeysAndObjectsUsingBlock:", &enumerateKeysAndObjects)
         .classMethod("dictionaryWithContentsOfFile:", &dictionaryWithContentsOfFile)
         .method("writeToFile:atomically:", &writeToFileAtomically)
         .build();

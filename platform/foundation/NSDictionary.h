@@ -1,14 +1,13 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "DictionaryEntries.h"
 #include "platform/runtime/Runtime.h"
 
 // Objects under text keys, kept in insertion order.
 struct NSDictionary : objc_object {
-    std::vector<std::pair<std::string, objc::ObjectRef>> entries;
+    DictionaryEntries entries;
     // Read from a binary property list: writing it back keeps that format.
     bool readFromBinary = false;
     static Class cls();

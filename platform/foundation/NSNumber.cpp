@@ -1,5 +1,6 @@
 #include "NSNumber.h"
 
+#include <climits>
 #include <cmath>
 
 #include "NSString.h"
@@ -23,6 +24,9 @@ objc::Ref<NSNumber> box(T v) {
 objc::Ref<NSNumber> NSNumber::make(bool v) { return box(v); }
 objc::Ref<NSNumber> NSNumber::make(long v) { return box(v); }
 objc::Ref<NSNumber> NSNumber::make(double v) { return box(v); }
+objc::Ref<NSNumber> NSNumber::makeUnsigned(unsigned long v) {
+    return v > static_cast<unsigned long>(LONG_MAX) ? box(v) : box(static_cast<long>(v));
+}
 
 bool NSNumber::boolValue() const {
     return std::visit([](auto v) { return v != 0; }, value);
@@ -54,6 +58,7 @@ ObjectRef description(id obj, SEL) {
     const auto& v = self(obj).value;
     if (auto* b = std::get_if<bool>(&v)) return objc::str(*b ? "1" : "0");
     if (auto* l = std::get_if<long>(&v)) return objc::str(std::to_string(*l));
+    if (auto* u = std::get_if<unsigned long>(&v)) return objc::str(std::to_string(*u));
     double d = std::get<double>(v);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", d);

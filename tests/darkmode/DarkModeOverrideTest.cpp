@@ -1,4 +1,9 @@
+#include <climits>
+
 #include "DarkModeFixture.h"
+#include "platform/foundation/KeyedArchiverUID.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/Transcript.h"
 
 namespace {
 
@@ -117,6 +122,60 @@ TEST_F(DarkModeFile, AFileThatIsNotAPropertyListDictionaryIsLeftByteForByte) {
         runOverride();
         EXPECT_EQ(readFile(file()), bytes);
     }
+}
+
+// Values libplist hands out cut down (whole numbers from 2^63, dates beyond
+// 32-bit seconds or with fractions, UIDs), inside and outside the flags.
+TEST_F(DarkModeFile, EveryValueTheStepDoesNotChangeComesBackAsItWasRead) {
+    for (Format format : kFormats) {
+        bool binary = format == Format::Binary;  // XML has whole seconds only, and no UIDs
+        auto tree = [&](bool afterStep) {
+            std::vector<std::pair<std::string, objc::ObjectRef>> entry = {
+                {"v", afterStep ? yes() : no()},
+                {"t", NSDate::make(-3e9)},
+                {"n", NSNumber::makeUnsigned(ULONG_MAX)},
+            };
+            std::vector<std::pair<std::string, objc::ObjectRef>> outside = {
+                {"2^63", NSNumber::makeUnsigned(1ul << 63)},
+                {"lowest", NSNumber::make(LONG_MIN)},
+                {"after 2069", NSDate::make(4e9)},
+                {"FBMobileConfigStartupConfigs",
+                 dict({{"ios_darkmode_x", dict(entry)}, {"ios_other", dict({{"v", NSDate::make(5e9)}})}})},
+            };
+            if (binary) {
+                outside.emplace_back("fraction", NSDate::make(1.25));
+                outside.emplace_back("before the reference date", NSDate::make(-1.5));
+                outside.emplace_back("uid", KeyedArchiverUID::make(3));
+            }
+            return dict(outside);
+        };
+        write(tree(false), format);
+        runOverride();
+        // Compared in binary form, which holds every value whole.
+        EXPECT_EQ(platform::plist::serialize(read(), Format::Binary),
+                  platform::plist::serialize(tree(true), Format::Binary))
+            << (binary ? "binary" : "XML");
+    }
+}
+
+TEST_F(DarkModeFile, AFolderInPlaceOfTheFileIsLeftAloneWithAConsoleLine) {
+    auto consoleLines = [](std::size_t from) {
+        std::size_t n = 0;
+        for (auto& line : platform::Transcript::shared().since(from))
+            n += line.starts_with("console: ") && line.find("could not be read") != std::string::npos;
+        return n;
+    };
+    std::filesystem::create_directories(file());
+    std::size_t from = platform::Transcript::shared().size();
+    runOverride();
+    EXPECT_TRUE(std::filesystem::is_directory(file()));
+    EXPECT_EQ(consoleLines(from), 1u);
+
+    std::filesystem::remove(file());
+    writeFile(file(), "not a property list");
+    from = platform::Transcript::shared().size();
+    runOverride();
+    EXPECT_EQ(consoleLines(from), 0u) << "a file that is merely not a property list is left without a word";
 }
 
 }  // namespace

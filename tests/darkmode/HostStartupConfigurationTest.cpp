@@ -31,4 +31,12 @@ TEST_F(DarkModeFile, TheHostLeavesAnUnreadableFileAloneAndStartsWithItsDefaults)
     EXPECT_EQ(readFile(file()), "not a property list");
 }
 
+TEST_F(DarkModeFile, AFolderInPlaceOfTheFileDoesNotStopTheHost) {
+    std::filesystem::create_directories(file());
+    host::StartupConfiguration config;
+    ASSERT_NO_THROW(config = host::StartupConfiguration::load());
+    EXPECT_EQ(config.darkModeFlags.size(), 3u) << "the defaults";
+    EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
 }  // namespace

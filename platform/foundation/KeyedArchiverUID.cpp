@@ -1,0 +1,18 @@
+#include "KeyedArchiverUID.h"
+
+Class KeyedArchiverUID::cls() {
+    static Class c = objc::requireClass("__NSCFKeyedArchiverUID");
+    return c;
+}
+
+objc::Ref<KeyedArchiverUID> KeyedArchiverUID::make(std::uint64_t value) {
+    auto uid = objc::createInstance<KeyedArchiverUID>(cls());
+    uid->value = value;
+    return uid;
+}
+
+namespace {
+objc::ClassRegistration uidClass("NSObject", [] {
+    objc::ClassBuilder("__NSCFKeyedArchiverUID", "NSObject").instances<KeyedArchiverUID>().build();
+});
+}  // namespace
