@@ -46,7 +46,9 @@ std::string placeholder(const std::string& name) {
     if (name == "data") return containers.dataRoot.string();
     if (name == "container") return containers.app.string();
     if (name == "group") return containers.groupContainer(platform::Containers::kAppGroup).string();
-    throw CommandError("unknown placeholder ${" + name + "} (known: ${data}, ${container}, ${group})");
+    std::string known = "${data}, ${container}, ${group}";
+    for (const auto& [extra, value] : extraPlaceholders()) known += ", ${" + extra + "}";
+    throw CommandError("unknown placeholder ${" + name + "} (known: " + known + ")");
 }
 
 }  // namespace
