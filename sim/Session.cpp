@@ -10,7 +10,14 @@
 
 namespace sim {
 
-Session::Session(host::HostApp* app) : expectMark(platform::Transcript::shared().size()), app_(app) {}
+Session::Session(host::HostApp* app) : expectMark_(platform::Transcript::shared().size()), app_(app) {}
+
+std::vector<std::string> Session::takeNewLines() {
+    auto& transcript = platform::Transcript::shared();
+    std::vector<std::string> lines = transcript.since(expectMark_, &expectMark_);
+    transcript.forgetBefore(expectMark_);
+    return lines;
+}
 
 host::HostApp& Session::app() const {
     if (!app_) throw CommandError("this session has no host app");
