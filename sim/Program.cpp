@@ -10,6 +10,7 @@
 
 #include "Commands.h"
 #include "DataRoot.h"
+#include "LoopbackServer.h"
 #include "Options.h"
 #include "Runner.h"
 #include "Session.h"
@@ -55,6 +56,15 @@ void echoTranscript() {
         std::lock_guard guard(printing);
         std::cout << line << std::endl;
     });
+}
+
+// The end of the host's life. Work in flight (downloads, URL sessions' and the
+// platform's queues) is let finish, within a bound, and the server stops, so that
+// no thread is still at work while the process takes itself apart.
+void windDown() {
+    platform::MainQueue::shared().settle();
+    LoopbackServer::shared().stop();
+    platform::Transcript::shared().setEcho(nullptr);
 }
 
 // The scenario's text: the file run names, the demo, or standard input for "-". Read
@@ -104,6 +114,7 @@ int play(const ProgramOptions& options) {
         std::istream scenario(scenarioText.get());
         status = runScript(session, scenario, std::cerr);
     }
+    windDown();
     return status;
 }
 
