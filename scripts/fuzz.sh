@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer and runs each for a bounded
-# time, starting from its seeds (XML seeds are also given in binary form).
-# Usage: scripts/fuzz.sh [seconds per target]   (default: $VORL_FUZZ_SECONDS or 60)
+# Builds the fuzz targets with clang's libFuzzer and runs them for a bounded
+# time in all, split between them, each starting from its seeds (XML seeds are
+# also given in binary form; the scenario target starts from tests/scenarios).
+# Usage: scripts/fuzz.sh [seconds in all]   (default: $VORL_FUZZ_SECONDS or 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${VORL_FUZZ_SECONDS:-60}}
@@ -13,14 +14,26 @@ cmake --build build-fuzz -j "$(nproc)"
 data=$(mktemp -d "$( [[ -d /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/vorl-fuzz.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 
-for target in darkmode; do
+targets=(darkmode scenario)
+share=$(( seconds / ${#targets[@]} ))
+((share > 0)) || share=1
+
+seeds() {
+  case "$1" in
+    scenario) ls tests/scenarios/*.vorl ;;
+    *) ls fuzz/seeds/"$1"/* ;;
+  esac
+}
+
+for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
-  for seed in fuzz/seeds/$target/*; do
+  for seed in $(seeds "$target"); do
     cp "$seed" "$corpus/"
     [[ $seed == *.xml ]] && plistutil -i "$seed" -o "$corpus/$(basename "$seed" .xml).bplist" -f bin
   done
-  echo "== fuzz $target (${seconds}s) =="
-  VORL_FUZZ_DATA="$data/$target" "build-fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -dict="fuzz/$target.dict" -artifact_prefix="build-fuzz/$target-" "$corpus"
+  echo "== fuzz $target (${share}s) =="
+  # Standard output is what the inputs print (the scenario target's help); libFuzzer reports on standard error.
+  VORL_FUZZ_DATA="$data/$target" "build-fuzz/fuzz_$target" -max_total_time="$share" -print_final_stats=1 \
+    -dict="fuzz/$target.dict" -artifact_prefix="build-fuzz/$target-" "$corpus" >/dev/null
 done

@@ -1,6 +1,10 @@
 // Commands that drive the host process: the device it runs on, its launch,
 // its moves between background and foreground, and the passing of time.
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "Commands.h"
 #include "Errors.h"
 #include "Session.h"
@@ -20,9 +24,17 @@ void device(Session& session, const Args& args) {
         throw CommandError(error.empty() ? "the device refused that setting" : error);
 }
 
+// What the process traces: the library's start-up steps, and each request a URL session starts.
+constexpr std::array<std::string_view, 2> kTraceTopics = {"network", "startup"};
+
 void trace(Session& session, const Args& args) {
     args.require(1);
     const std::string& topic = args.word(0, "a trace topic");
+    if (std::find(kTraceTopics.begin(), kTraceTopics.end(), topic) == kTraceTopics.end()) {
+        std::string known;
+        for (std::string_view name : kTraceTopics) known += (known.empty() ? "" : ", ") + std::string(name);
+        throw CommandError("unknown trace topic '" + topic + "' (known: " + known + ")");
+    }
     // Start-up steps run during launch; switched on later the trace would show nothing.
     if (topic == "startup" && session.app().launched()) throw CommandError("trace startup must come before launch");
     platform::setTracing(topic, true);
@@ -66,7 +78,7 @@ void wait(Session&, const Args& args) {
 
 CommandRegistration deviceCommand("device", "<field> <value>", "sets a field of the simulated device (system 16.0)",
                                   &device);
-CommandRegistration traceCommand("trace", "<topic>", "switches a trace on (trace startup: before launch)", &trace);
+CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)", &trace);
 CommandRegistration launchCommand("launch", "", "loads the injected library and launches the app", &launch);
 CommandRegistration backgroundCommand("background", "", "sends the app to the background", &background);
 CommandRegistration foregroundCommand("foreground", "", "brings the app back to the foreground", &foreground);

@@ -58,11 +58,14 @@ std::string LoopbackServer::baseAddress() {
     return "http://127.0.0.1:" + std::to_string(running_->port);
 }
 
-LoopbackServer::~LoopbackServer() {
+void LoopbackServer::stop() {
     if (!running_) return;
     running_->server.stop();
     if (running_->thread.joinable()) running_->thread.join();
+    running_.reset();
 }
+
+LoopbackServer::~LoopbackServer() { stop(); }
 
 namespace {
 struct ServerPlaceholder {

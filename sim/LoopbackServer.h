@@ -15,6 +15,8 @@ public:
     static LoopbackServer& shared();
     // "http://127.0.0.1:<port>", starting the server first when needed.
     std::string baseAddress();
+    // Stops serving and waits for the server's threads; a later baseAddress() starts it again.
+    void stop();
     ~LoopbackServer();
 
 private:

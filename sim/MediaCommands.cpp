@@ -2,6 +2,7 @@
 // screen, the long press on a video, the story header's more button, and the
 // photo library's count.
 
+#include <charconv>
 #include <filesystem>
 
 #include "Commands.h"
@@ -80,11 +81,12 @@ void storyMore(Session& session, const Args& args) {
 void expectPhotos(Session&, const Args& args) {
     args.require(1);
     const std::string& word = args.word(0, "a number of assets");
-    char* end = nullptr;
-    long want = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end || want < 0) throw CommandError("expect photos takes a number of assets, 0 or more");
+    std::size_t want = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), want);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size())
+        throw CommandError("expect photos takes a number of assets, 0 or more");
     auto assets = platform::PhotoLibrary::shared().assets();
-    if (static_cast<long>(assets.size()) != want)
+    if (assets.size() != want)
         throw ExpectationFailed("expected " + std::to_string(want) + " assets in the photo library, found " +
                                 std::to_string(assets.size()));
 }

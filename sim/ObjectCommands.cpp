@@ -1,6 +1,7 @@
 // Commands that make objects and send them messages, by class and selector
 // names, with arguments converted to the method's own parameter types.
 
+#include <deque>
 #include <vector>
 
 #include "Commands.h"
@@ -61,11 +62,20 @@ void call(Session& session, const Args& args) {
     std::vector<Token> argumentTokens = splitInterleaved(selector, args.from(2));
     SEL sel = sel_registerName(selector);
 
+    Method method = receiver ? class_getInstanceMethod(object_getClass(receiver), sel) : nullptr;
+    // Quoted text is a string object, or a C string where the method takes one.
+    std::deque<std::string> cStrings;  // alive until the send has returned
     std::vector<objc::Value> arguments;
-    for (const Token& token : argumentTokens) arguments.push_back(session.argument(token));
+    for (std::size_t i = 0; i < argumentTokens.size(); ++i) {
+        const Token& token = argumentTokens[i];
+        bool takesCString = method && i < method->sig->args.size() && method->sig->args[i] == objc::Type::CString;
+        if (token.quoted && takesCString)
+            arguments.emplace_back(cStrings.emplace_back(session.text(token)).c_str());
+        else
+            arguments.push_back(session.argument(token));
+    }
 
     // The result's declared type tells a void method from one that returned nil.
-    Method method = receiver ? class_getInstanceMethod(object_getClass(receiver), sel) : nullptr;
     objc::Type type = method ? method->sig->result : objc::Type::Object;
     objc::Value result = objc::sendDynamic(receiver, sel, arguments);
 

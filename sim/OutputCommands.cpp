@@ -7,20 +7,11 @@
 #include "Errors.h"
 #include "Session.h"
 #include "Values.h"
-#include "platform/foundation/Transcript.h"
 
 namespace sim {
 namespace {
 
 constexpr std::size_t kLinesShown = 8;
-
-// The lines since the previous expectation; the next one looks only after these.
-std::vector<std::string> takeNewLines(Session& session) {
-    auto& transcript = platform::Transcript::shared();
-    std::vector<std::string> lines = transcript.since(session.expectMark);
-    session.expectMark += lines.size();
-    return lines;
-}
 
 std::string lastLines(const std::vector<std::string>& lines) {
     if (lines.empty()) return "no output since the previous expect";
@@ -33,7 +24,7 @@ std::string lastLines(const std::vector<std::string>& lines) {
 void expectOutput(Session& session, const Args& args) {
     args.require(1);
     std::string text = session.text(args[0]);
-    std::vector<std::string> lines = takeNewLines(session);
+    std::vector<std::string> lines = session.takeNewLines();
     auto contains = [&](const std::string& line) { return line.find(text) != std::string::npos; };
     if (std::none_of(lines.begin(), lines.end(), contains))
         throw ExpectationFailed("expected output " + quote(text) + ", found " + lastLines(lines));
@@ -42,7 +33,7 @@ void expectOutput(Session& session, const Args& args) {
 void expectNoOutput(Session& session, const Args& args) {
     args.require(1);
     std::string text = session.text(args[0]);
-    for (const std::string& line : takeNewLines(session))
+    for (const std::string& line : session.takeNewLines())
         if (line.find(text) != std::string::npos)
             throw ExpectationFailed("expected no output " + quote(text) + ", found " + quote(line));
 }

@@ -1,11 +1,16 @@
 #include "Program.h"
 
+#include <unistd.h>
+
+#include <ext/stdio_filebuf.h>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
 #include "Commands.h"
 #include "DataRoot.h"
+#include "LoopbackServer.h"
 #include "Options.h"
 #include "Runner.h"
 #include "Session.h"
@@ -53,18 +58,43 @@ void echoTranscript() {
     });
 }
 
+// The end of the host's life. Work in flight (downloads, URL sessions' and the
+// platform's queues) is let finish, within a bound, and the server stops, so that
+// no thread is still at work while the process takes itself apart.
+void windDown() {
+    platform::MainQueue::shared().settle();
+    LoopbackServer::shared().stop();
+    platform::Transcript::shared().setEcho(nullptr);
+}
+
+// The scenario's text: the file run names, the demo, or standard input for "-". Read
+// through a file buffer, so that a read error (a folder, a device's) makes the stream
+// bad rather than look like its end. Nothing, with a reason, when it cannot be opened.
+std::unique_ptr<std::streambuf> openScenario(const ProgramOptions& options, std::string* error) {
+    if (options.command == "run" && options.file == "-") {
+        auto in = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(STDIN_FILENO, std::ios::in);
+        if (in->is_open()) return in;
+        *error = "cannot read standard input";
+        return nullptr;
+    }
+    fs::path path = options.command == "run" ? fs::path(options.file) : findDemo();
+    auto in = std::make_unique<std::filebuf>();
+    std::error_code ec;
+    if (!fs::is_directory(path, ec) && in->open(path, std::ios::in)) return in;
+    *error = "cannot read " + path.string();
+    return nullptr;
+}
+
 int play(const ProgramOptions& options) {
     // The scenario is opened before the host starts, so that a wrong path costs nothing.
-    std::ifstream file;
-    std::istream* scenario = &std::cin;
-    if (options.command == "demo" || (options.command == "run" && options.file != "-")) {
-        fs::path path = options.command == "run" ? fs::path(options.file) : findDemo();
-        file.open(path);
-        if (!file) {
-            std::cerr << "vorl-sim: cannot read " << path.string() << std::endl;
+    std::unique_ptr<std::streambuf> scenarioText;
+    if (options.command != "shell") {
+        std::string error;
+        scenarioText = openScenario(options, &error);
+        if (!scenarioText) {
+            std::cerr << "vorl-sim: " << error << std::endl;
             return kCommandFailed;
         }
-        scenario = &file;
     }
     platform::MainQueue::shared().adoptCurrentThread();
     echoTranscript();
@@ -77,11 +107,15 @@ int play(const ProgramOptions& options) {
     host::HostApp app(hostOptions);
     Session session(&app);
 
+    Status status = kOk;
     if (options.command == "shell") {
         runShell(session);
-        return kOk;
+    } else {
+        std::istream scenario(scenarioText.get());
+        status = runScript(session, scenario, std::cerr);
     }
-    return runScript(session, *scenario, std::cerr);
+    windDown();
+    return status;
 }
 
 }  // namespace

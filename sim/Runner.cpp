@@ -38,13 +38,18 @@ Outcome runLine(Session& session, std::string_view line) {
 
 Status runScript(Session& session, std::istream& in, std::ostream& errors) {
     std::string line;
-    for (int number = 1; !session.finished && std::getline(in, line); ++number) {
-        Outcome outcome = runLine(session, line);
-        if (outcome.status == kOk) continue;
+    int number = 1;
+    auto report = [&](const Outcome& outcome) {
         std::cout.flush();  // keep what ran before the failure ahead of its report
         errors << "line " << number << ": " << outcome.message << std::endl;
         return outcome.status;
+    };
+    for (; !session.finished && std::getline(in, line); ++number) {
+        Outcome outcome = runLine(session, line);
+        if (outcome.status != kOk) return report(outcome);
     }
+    // A stream that fails to read (a folder, a device error) is not an empty scenario.
+    if (in.bad()) return report({kCommandFailed, "the scenario cannot be read"});
     return kOk;
 }
 

@@ -59,6 +59,9 @@ std::string readWord(std::string_view line, std::size_t& at) {
 }  // namespace
 
 std::vector<Token> tokenize(std::string_view line) {
+    // Words reach C strings and number parsers, which would stop at a NUL and
+    // quietly take the part before it.
+    if (line.find('\0') != std::string_view::npos) throw CommandError("a NUL character in the line");
     std::vector<Token> tokens;
     std::size_t at = 0;
     while (true) {

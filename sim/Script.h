@@ -18,7 +18,7 @@ struct Token {
 };
 
 // The words of one line; empty for a blank line or a comment. Throws
-// CommandError for an unterminated string or an unknown escape.
+// CommandError for an unterminated string, an unknown escape or a NUL.
 std::vector<Token> tokenize(std::string_view line);
 
 }  // namespace sim

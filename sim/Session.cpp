@@ -10,7 +10,14 @@
 
 namespace sim {
 
-Session::Session(host::HostApp* app) : expectMark(platform::Transcript::shared().size()), app_(app) {}
+Session::Session(host::HostApp* app) : expectMark_(platform::Transcript::shared().size()), app_(app) {}
+
+std::vector<std::string> Session::takeNewLines() {
+    auto& transcript = platform::Transcript::shared();
+    std::vector<std::string> lines = transcript.since(expectMark_, &expectMark_);
+    transcript.forgetBefore(expectMark_);
+    return lines;
+}
 
 host::HostApp& Session::app() const {
     if (!app_) throw CommandError("this session has no host app");
@@ -46,7 +53,9 @@ std::string placeholder(const std::string& name) {
     if (name == "data") return containers.dataRoot.string();
     if (name == "container") return containers.app.string();
     if (name == "group") return containers.groupContainer(platform::Containers::kAppGroup).string();
-    throw CommandError("unknown placeholder ${" + name + "} (known: ${data}, ${container}, ${group})");
+    std::string known = "${data}, ${container}, ${group}";
+    for (const auto& [extra, value] : extraPlaceholders()) known += ", ${" + extra + "}";
+    throw CommandError("unknown placeholder ${" + name + "} (known: " + known + ")");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Script.h"
 #include "platform/runtime/Runtime.h"
@@ -44,9 +45,9 @@ public:
 
     // How the last `call`'s result was shown; nothing before the first call.
     std::optional<std::string> lastResult;
-    // Transcript size at the previous `expect` (or the session's start); later
-    // lines are what the next one checks.
-    std::size_t expectMark;
+    // The transcript's lines since the previous `expect output` (or the session's
+    // start). The next one looks only after these, so the transcript lets them go.
+    std::vector<std::string> takeNewLines();
     // Set by `quit`: the session ends after this command.
     bool finished = false;
 
@@ -57,6 +58,7 @@ private:
     };
     const Binding& binding(const std::string& name) const;
 
+    std::size_t expectMark_;  // the transcript's size at the previous expect
     host::HostApp* app_;
     std::map<std::string, Binding> bindings_;
 };

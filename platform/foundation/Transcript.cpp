@@ -21,18 +21,28 @@ void Transcript::add(std::string line) {
 
 std::vector<std::string> Transcript::lines() const {
     std::lock_guard guard(lock_);
-    return lines_;
+    return {lines_.begin(), lines_.end()};
 }
 
 std::size_t Transcript::size() const {
     std::lock_guard guard(lock_);
-    return lines_.size();
+    return first_ + lines_.size();
 }
 
-std::vector<std::string> Transcript::since(std::size_t from) const {
+std::vector<std::string> Transcript::since(std::size_t from, std::size_t* next) const {
     std::lock_guard guard(lock_);
-    if (from >= lines_.size()) return {};
-    return {lines_.begin() + static_cast<long>(from), lines_.end()};
+    if (next) *next = std::max(from, first_ + lines_.size());
+    std::size_t skip = from > first_ ? from - first_ : 0;
+    if (skip >= lines_.size()) return {};
+    return {lines_.begin() + static_cast<long>(skip), lines_.end()};
+}
+
+void Transcript::forgetBefore(std::size_t position) {
+    std::lock_guard guard(lock_);
+    while (first_ < position && !lines_.empty()) {
+        lines_.pop_front();
+        ++first_;
+    }
 }
 
 void Transcript::setEcho(std::function<void(const std::string&)> echo) {
@@ -42,6 +52,7 @@ void Transcript::setEcho(std::function<void(const std::string&)> echo) {
 
 void Transcript::clear() {
     std::lock_guard guard(lock_);
+    first_ += lines_.size();
     lines_.clear();
 }
 

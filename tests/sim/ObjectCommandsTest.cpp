@@ -24,6 +24,8 @@ TEST_F(ObjectCommands, CallConvertsArgumentsAndShowsTheResult) {
         {"call $w ping", "=> void"},
         {"call $w count", "=> 0"},
         {"call $w frame", "=> {1,2,3,4.5}"},
+        {"call $w measure: \"hello\"", "=> 5"},
+        {"call $w measure: nil", "=> 0"},
         {"call Widget make", "=> Widget"},
         {"call Widget class", "=> Widget"},
     };
@@ -44,6 +46,7 @@ TEST_F(ObjectCommands, MessagesThatCannotBeSentAreCommandErrors) {
         {"call $w flip: 1", "-[Widget flip:]: argument 1 must be BOOL"},
         {"call $w echo: 5", "argument 1 must be object"},
         {"call $w area: 5", "argument 1 must be CGRect"},
+        {"call $w measure: $w", "argument 1 must be C string"},
         {"call $w scale:by: 1", "-[Widget scale:by:] takes 2 argument(s), got 1"},
         {"call $w scale: 1 by:", "bad argument 'by:'"},
         {"call $w fly", "-[Widget fly]: unrecognized selector sent to instance"},

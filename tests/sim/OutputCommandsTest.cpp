@@ -30,6 +30,16 @@ TEST_F(OutputCommands, FailuresShowWhatWasThere) {
     EXPECT_EQ(present.message, "expected no output \"ping\", found \"console: ping 0\"");
 }
 
+TEST_F(OutputCommands, ALongRunKeepsOnlyTheLinesTheNextExpectCanSee) {
+    run("new $w Widget");
+    for (int step = 0; step < 1000; ++step) {
+        run("call $w ping");
+        run("expect output \"ping 0\"");
+    }
+    run("call $w ping");
+    EXPECT_EQ(platform::Transcript::shared().lines(), (std::vector<std::string>{"console: ping 0", "=> void"}));
+}
+
 TEST_F(OutputCommands, LinesBeforeTheSessionAreNotItsOutput) {
     platform::NSLog("said before the session");
     sim::Session later;

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <sstream>
 
 #include "SimTestSupport.h"
@@ -46,6 +47,23 @@ TEST_F(Runner, ScriptStopsAtTheFirstFailureAndNamesItsLine) {
     }
 }
 
+TEST_F(Runner, ScenarioThatCannotBeReadIsAnErrorNotAnEmptyRun) {
+    // A folder opens like a file and fails at the first read.
+    std::filebuf folder;
+    ASSERT_TRUE(folder.open(VORL_SOURCE_DIR "/tests/scenarios", std::ios::in));
+    std::istream in(&folder);
+    std::ostringstream errors;
+    EXPECT_EQ(sim::runScript(session, in, errors), sim::kCommandFailed);
+    EXPECT_EQ(errors.str(), "line 1: the scenario cannot be read\n");
+}
+
+TEST_F(Runner, NulInsideALineIsAnErrorWithItsLine) {
+    using namespace std::string_literals;
+    Played played = play(session, "new $w Widget\ncall $w measure: \"ab\0cd\"\n"s);
+    EXPECT_EQ(played.status, sim::kCommandFailed);
+    EXPECT_EQ(played.errors, "line 2: a NUL character in the line\n");
+}
+
 TEST_F(Runner, WorkPostedToTheMainQueueRunsAfterEachCommand) {
     platform::MainQueue::shared().async([] { platform::NSLog("posted work ran"); });
     run("new $w Widget");
@@ -87,7 +105,8 @@ TEST_F(Runner, ArgumentsAreCheckedBeforeAnythingHappens) {
         {"screen now", "usage: screen"},
         {"tap", "usage: tap \"<title>\""},
         {"expect output", "usage: expect output \"<text>\""},
-        {"expect output \"${home}\"", "unknown placeholder ${home}"},
+        {"expect output \"${home}\"", "unknown placeholder ${home} (known: ${data}, ${container}, ${group}, ${server})"},
+        {"trace everything", "unknown trace topic 'everything' (known: network, startup)"},
         {"launch now", "usage: launch"},
         {"help me", "usage: help"},
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "sim/Errors.h"
 #include "sim/Script.h"
 #include "sim/Values.h"
@@ -37,14 +39,20 @@ TEST(Tokenize, BlankAndCommentLinesHaveNoTokens) {
 }
 
 TEST(Tokenize, MalformedLinesAreCommandErrors) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* line;
+        std::string_view line;
         const char* reason;
     };
     const Case cases[] = {
-        {R"(tap "News)", "unterminated string"}, {R"(tap "ends in a backslash\)", "unterminated string"},
-        {R"(tap "a\tb")", "unknown escape \\t"}, {R"(tap ab"c")", "a quote inside a word"},
-        {R"(tap "a"b)", "closing quote"},        {"call $v setFrame: {0, 0, 1", "unterminated {"},
+        {R"(tap "News)", "unterminated string"},
+        {R"(tap "ends in a backslash\)", "unterminated string"},
+        {R"(tap "a\tb")", "unknown escape \\t"},
+        {R"(tap ab"c")", "a quote inside a word"},
+        {R"(tap "a"b)", "closing quote"},
+        {"call $v setFrame: {0, 0, 1", "unterminated {"},
+        {"expect photos 0\0junk"sv, "a NUL character"},
+        {"tap \"Save\0 Media\""sv, "a NUL character"},
     };
     for (const Case& c : cases) {
         try {

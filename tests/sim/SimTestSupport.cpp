@@ -1,5 +1,7 @@
 #include "SimTestSupport.h"
 
+#include <cstring>
+
 namespace {
 
 Widget& widget(id self) { return *objc::as<Widget>(self); }
@@ -17,6 +19,7 @@ double scaleBy(id, SEL, double a, double b) { return a * b; }
 bool flip(id, SEL, bool b) { return !b; }
 objc::ObjectRef echo(id, SEL, id object) { return object; }
 CGRect frame(id, SEL) { return CGRectMake(1, 2, 3, 4.5); }
+unsigned long measure(id, SEL, const char* text) { return text ? std::strlen(text) : 0; }
 
 }  // namespace
 
@@ -32,6 +35,7 @@ Class widgetClass() {
                            .method("flip:", &flip)
                            .method("echo:", &echo)
                            .method("frame", &frame)
+                           .method("measure:", &measure)
                            .build();
     return cls;
 }

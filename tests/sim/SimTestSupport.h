@@ -13,7 +13,7 @@
 //   -initWithCount:(long)    refuses a negative count
 //   -count (unsigned long), -ping (void, logs "ping <count>")
 //   -area:(CGRect) (double), -scale:(double)by:(double) (double), -flip:(bool) (bool)
-//   -echo:(id) (id), -frame (CGRect)
+//   -echo:(id) (id), -frame (CGRect), -measure:(const char*) (unsigned long, 0 for NULL)
 struct Widget : objc_object {
     long count = 0;
 };
