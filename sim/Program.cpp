@@ -13,6 +13,7 @@
 #include "host/app/HostApp.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Transcript.h"
 
 namespace fs = std::filesystem;
@@ -77,11 +78,12 @@ int play(const ProgramOptions& options) {
     host::HostApp app(hostOptions);
     Session session(&app);
 
-    if (options.command == "shell") {
-        runShell(session);
-        return kOk;
-    }
-    return runScript(session, *scenario, std::cerr);
+    int status = kOk;
+    if (options.command == "shell") runShell(session);
+    else status = runScript(session, *scenario, std::cerr);
+    // The process ends: what the app stored is written while its data folder is still there.
+    NSUserDefaults::flushStandard();
+    return status;
 }
 
 }  // namespace
