@@ -1,20 +1,11 @@
 #include "DefaultsStore.h"
 
-#include <cstring>
 #include <functional>
 
 #include "NSNumber.h"
 #include "NSString.h"
 
 namespace platform {
-
-struct DefaultsStore::Cell {
-    Cell(std::string_view k, std::size_t h) : key(k), hash(h) {}
-    const std::string key;
-    const std::size_t hash;
-    std::atomic<bool> on{false};
-    objc::ObjectRef value;  // under lock_; nil once removed
-};
 
 // Open addressing, at most half full, so every probe meets an empty slot.
 struct DefaultsStore::Table {
@@ -34,28 +25,6 @@ struct DefaultsStore::Table {
 
 namespace {
 std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
-uint64_t word(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// Keys are short: compared a word at a time, inline, rather than through memcmp.
-bool sameText(const std::string& held, std::string_view key) {
-    std::size_t n = key.size();
-    if (held.size() != n) return false;
-    const char* a = held.data();
-    const char* b = key.data();
-    if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    for (std::size_t i = 0; i + 8 < n; i += 8)
-        if (word(a + i) != word(b + i)) return false;
-    return word(a + n - 8) == word(b + n - 8);
-}
 }  // namespace
 
 DefaultsStore::DefaultsStore() : memo_(new std::atomic<const Cell*>[kMemoSlots]()) {
@@ -85,17 +54,10 @@ bool DefaultsStore::boolForKey(std::string_view key) const noexcept {
     return cell && cell->on.load(std::memory_order_relaxed);
 }
 
-bool DefaultsStore::boolForKey(const void* keyObject, std::string_view key) noexcept {
-    auto address = reinterpret_cast<std::uintptr_t>(keyObject);
-    static_assert(kMemoSlots == 1 << 8);
-    auto& slot = memo_[(address * 0x9E3779B97F4A7C15ull) >> (64 - 8)];
-    // Checked by text, so another object at a freed key's address is no danger.
-    const Cell* cell = slot.load(std::memory_order_acquire);
-    if (!cell || !sameText(cell->key, key)) {
-        cell = cellForReading(key);
-        if (!cell) return false;
-        slot.store(cell, std::memory_order_release);
-    }
+bool DefaultsStore::boolForNewKey(const void* keyObject, std::string_view key) noexcept {
+    const Cell* cell = cellForReading(key);
+    if (!cell) return false;
+    memoSlot(keyObject).store(cell, std::memory_order_release);
     return cell->on.load(std::memory_order_relaxed);
 }
 

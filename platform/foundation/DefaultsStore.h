@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,7 +37,10 @@ public:
     // The same for the key's text as held by `keyObject`: after the first read of
     // a key (which may take the lock once to give an absent key its cell), no lock
     // and no hashing.
-    bool boolForKey(const void* keyObject, std::string_view key) noexcept;
+    bool boolForKey(const void* keyObject, std::string_view key) noexcept {
+        const Cell* cell = remembered(keyObject, key);
+        return cell ? cell->on.load(std::memory_order_relaxed) : boolForNewKey(keyObject, key);
+    }
     // Any thread. The stored value itself: values are immutable.
     objc::ObjectRef objectForKey(std::string_view key) const;
     // Any thread. `value` must be immutable; nil removes the key.
@@ -52,14 +56,49 @@ public:
     static bool truthOf(id value);
 
 private:
-    struct Cell;
+    // Inline, as the read of every hooked call: the fields a read needs.
+    struct Cell {
+        Cell(std::string_view k, std::size_t h) : key(k), hash(h) {}
+        const std::string key;
+        const std::size_t hash;
+        std::atomic<bool> on{false};
+        objc::ObjectRef value;  // under lock_; nil once removed (or never stored)
+    };
     struct Table;
+    static constexpr std::size_t kMemoSlots = 256;
+    // The cell `keyObject` last found, checked by text, so another object at a
+    // freed key's address is no danger.
+    const Cell* remembered(const void* keyObject, std::string_view key) const noexcept {
+        static_assert(kMemoSlots == 1 << 8);
+        const Cell* cell = memoSlot(keyObject).load(std::memory_order_acquire);
+        return cell && sameText(cell->key, key) ? cell : nullptr;
+    }
+    std::atomic<const Cell*>& memoSlot(const void* keyObject) const noexcept {
+        auto address = reinterpret_cast<std::uintptr_t>(keyObject);
+        return memo_[(address * 0x9E3779B97F4A7C15ull) >> (64 - 8)];
+    }
+    // Keys are short: compared a word at a time, inline, rather than through memcmp.
+    static bool sameText(const std::string& held, std::string_view key) noexcept {
+        std::size_t n = key.size();
+        if (held.size() != n) return false;
+        const char* a = held.data();
+        const char* b = key.data();
+        if (n < 8) return std::memcmp(a, b, n) == 0;
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i) != word(b + i)) return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    static uint64_t word(const char* p) noexcept {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    bool boolForNewKey(const void* keyObject, std::string_view key) noexcept;
     const Cell* find(std::string_view key, std::size_t hash) const noexcept;
     const Cell* cellForReading(std::string_view key) noexcept;
     Cell* makeCell(std::string_view key, std::size_t hash);  // under lock_
     void insert(Cell* cell);
 
-    static constexpr std::size_t kMemoSlots = 256;
     // Absent keys given a cell when read; past this, they are looked up each time.
     static constexpr std::size_t kReadOnlyCellLimit = 1024;
 
