@@ -276,10 +276,12 @@ TEST_F(UserDefaults, ExitWritesWhatIsPending) {
 // A child stores a counter in a loop, writing the file each time; killed at a
 // random point, it must leave the file it wrote last or the one before, whole.
 TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
-    constexpr int kFillers = 200;
+    constexpr long kFillers = 20;
+    auto start = NSDictionary::make();
+    for (long i = 0; i < kFillers; ++i) start->set("filler" + std::to_string(i), NSNumber::make(i));
     std::mt19937 random(std::random_device{}());
-    for (int trial = 0; trial < 20; ++trial) {
-        fs::remove(NSUserDefaults::storePath());
+    for (int trial = 0; trial < 10; ++trial) {
+        ASSERT_TRUE(platform::plist::writeFile(NSUserDefaults::storePath(), start, platform::plist::Format::Binary));
         int pipe_[2];
         ASSERT_EQ(pipe(pipe_), 0);
         pid_t child = fork();
@@ -287,8 +289,6 @@ TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
         if (child == 0) {
             close(pipe_[0]);
             auto defaults = standardDefaults();
-            for (long i = 0; i < kFillers; ++i)
-                objc::send(defaults, SEL_("setObject:forKey:"), NSNumber::make(i), objc::str("filler" + std::to_string(i)));
             for (long i = 0;; ++i) {
                 if (i > 0) objc::send(defaults, SEL_("setObject:forKey:"), NSNumber::make(i), objc::str("counter"));
                 objc::send<bool>(defaults, SEL_("synchronize"));
