@@ -25,6 +25,13 @@ struct DefaultsStore::Table {
 
 namespace {
 std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// Shared numbers for bools kept without an object, made once as the platform's own constants.
+id boolNumber(bool on) {
+    static id const yes = NSNumber::make(true).leak();
+    static id const no = NSNumber::make(false).leak();
+    return on ? yes : no;
+}
 }  // namespace
 
 DefaultsStore::DefaultsStore() : memo_(new std::atomic<const Cell*>[kMemoSlots]()) {
@@ -86,7 +93,12 @@ objc::ObjectRef DefaultsStore::objectForKey(std::string_view key) const {
     std::size_t hash = hashOf(key);
     std::lock_guard guard(lock_);
     const Cell* cell = find(key, hash);
-    return cell ? cell->value : nullptr;
+    return cell ? valueOf(*cell) : nullptr;
+}
+
+objc::ObjectRef DefaultsStore::valueOf(const Cell& cell) {
+    if (cell.holdsBool) return boolNumber(cell.on.load(std::memory_order_relaxed));
+    return cell.value;
 }
 
 void DefaultsStore::insert(Cell* cell) {
@@ -115,6 +127,23 @@ void DefaultsStore::set(std::string_view key, objc::ObjectRef value) {
         cell = makeCell(key, hash);
     }
     old = std::exchange(cell->value, std::move(value));
+    cell->holdsBool = false;
+    cell->on.store(on, std::memory_order_relaxed);
+    ++version_;
+}
+
+void DefaultsStore::setBool(const void* keyObject, std::string_view key, bool on) {
+    objc::ObjectRef old;  // let go of outside the lock (nil when it was a bool already)
+    std::lock_guard guard(lock_);
+    auto* cell = const_cast<Cell*>(remembered(keyObject, key));
+    if (!cell) {
+        std::size_t hash = hashOf(key);
+        cell = const_cast<Cell*>(find(key, hash));
+        if (!cell) cell = makeCell(key, hash);
+        memoSlot(keyObject).store(cell, std::memory_order_release);
+    }
+    old = std::move(cell->value);
+    cell->holdsBool = true;
     cell->on.store(on, std::memory_order_relaxed);
     ++version_;
 }
@@ -129,7 +158,7 @@ objc::Ref<NSDictionary> DefaultsStore::snapshot(uint64_t* version) const {
     std::lock_guard guard(lock_);
     dict->entries.reserve(cells_.size());
     for (auto& cell : cells_)
-        if (cell->value) dict->entries.emplace_back(cell->key, cell->value);
+        if (cell->holdsBool || cell->value) dict->entries.emplace_back(cell->key, valueOf(*cell));
     *version = version_;
     return dict;
 }

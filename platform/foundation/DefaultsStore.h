@@ -45,6 +45,9 @@ public:
     objc::ObjectRef objectForKey(std::string_view key) const;
     // Any thread. `value` must be immutable; nil removes the key.
     void set(std::string_view key, objc::ObjectRef value);
+    // Any thread. A bool, as a switch flip stores it: kept in the cell itself,
+    // with no object to retain or release, the cell found by `keyObject` as a read finds it.
+    void setBool(const void* keyObject, std::string_view key, bool on);
 
     // Changes so far; grows with every set.
     uint64_t version() const;
@@ -63,6 +66,7 @@ private:
         const std::size_t hash;
         std::atomic<bool> on{false};
         objc::ObjectRef value;  // under lock_; nil once removed (or never stored)
+        bool holdsBool = false;  // under lock_: the value is `on` itself, `value` is nil
     };
     struct Table;
     static constexpr std::size_t kMemoSlots = 256;
@@ -96,6 +100,7 @@ private:
     bool boolForNewKey(const void* keyObject, std::string_view key) noexcept;
     const Cell* find(std::string_view key, std::size_t hash) const noexcept;
     const Cell* cellForReading(std::string_view key) noexcept;
+    static objc::ObjectRef valueOf(const Cell& cell);  // under lock_
     Cell* makeCell(std::string_view key, std::size_t hash);  // under lock_
     void insert(Cell* cell);
 

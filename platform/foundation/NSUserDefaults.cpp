@@ -100,6 +100,11 @@ void NSUserDefaults::setObject(std::string_view key, id value) {
     scheduleWrite();
 }
 
+void NSUserDefaults::setBool(const void* keyObject, std::string_view key, bool on) {
+    store_.setBool(keyObject, key, on);
+    scheduleWrite();
+}
+
 void NSUserDefaults::scheduleWrite() {
     // One write waiting is enough: it takes every change made before it starts.
     if (writeQueued_.exchange(true, std::memory_order_acq_rel)) return;
@@ -146,12 +151,7 @@ bool boolForKey(id obj, SEL, id key) {
     auto* text = key && key->isa == stringClass ? static_cast<NSString*>(key) : objc::as<NSString>(key);
     return text && self(obj).boolForKey(key, text->text);
 }
-void setBoolForKey(id obj, SEL, bool value, id key) {
-    // Shared numbers, as the platform's own constants: a flip allocates nothing.
-    static id const yes = NSNumber::make(true).leak();
-    static id const no = NSNumber::make(false).leak();
-    self(obj).setObject(keyText(key), value ? yes : no);
-}
+void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setBool(key, keyText(key), value); }
 ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).objectForKey(keyText(key)); }
 void setObjectForKey(id obj, SEL, id value, id key) { self(obj).setObject(keyText(key), value); }
 void removeObjectForKey(id obj, SEL, id key) { self(obj).setObject(keyText(key), nullptr); }

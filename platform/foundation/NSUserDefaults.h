@@ -42,6 +42,8 @@ struct NSUserDefaults : objc_object {
     // Stores an immutable copy (nil removes); a value no property list can hold
     // is refused with a console line.
     void setObject(std::string_view key, id value);
+    // A switch flip: `keyObject` holds `key`'s text (see DefaultsStore::setBool).
+    void setBool(const void* keyObject, std::string_view key, bool on);
     // Writes pending changes now and waits; false when they could not be written.
     bool synchronize();
 
