@@ -182,6 +182,38 @@ TEST_F(UserDefaults, ReadsHandOutImmutableValuesBeforeAndAfterARestart) {
     }
 }
 
+TEST_F(UserDefaults, BoolsAndObjectsReplaceEachOtherUnderOneKeyInMemoryAndOnDisk) {
+    auto defaults = standardDefaults();
+    auto key = objc::str("mixed");
+    auto describe = [&] {
+        auto value = objc::send<objc::ObjectRef>(defaults, SEL_("objectForKey:"), key);
+        return value ? objc::textOf(objc::send<objc::ObjectRef>(value, SEL_("description"))) : "nil";
+    };
+    struct Step {
+        std::function<void()> change;
+        bool reads;
+        const char* described;
+    };
+    const Step steps[] = {
+        {[&] { objc::send(defaults, SEL_("setBool:forKey:"), true, key); }, true, "1"},
+        {[&] { objc::send(defaults, SEL_("setObject:forKey:"), objc::str("NO"), key); }, false, "NO"},
+        {[&] { objc::send(defaults, SEL_("setBool:forKey:"), false, key); }, false, "0"},
+        {[&] { objc::send(defaults, SEL_("removeObjectForKey:"), key); }, false, "nil"},
+        {[&] { objc::send(defaults, SEL_("setBool:forKey:"), true, key); }, true, "1"},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(objc::send<bool>(defaults, SEL_("boolForKey:"), key), step.reads) << "step " << n;
+        EXPECT_EQ(describe(), step.described) << "step " << n;
+        ++n;
+    }
+    NSUserDefaults::resetStandard();
+    defaults = standardDefaults();
+    EXPECT_TRUE(objc::send<bool>(defaults, SEL_("boolForKey:"), key));
+    EXPECT_EQ(describe(), "1");
+}
+
 TEST_F(UserDefaults, ReadersOnOtherThreadsSeeEachChangeWhileKeysAreAdded) {
     objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("kept"));
     std::atomic<bool> done{false};
@@ -260,8 +292,7 @@ TEST_F(UserDefaults, ExitWritesWhatIsPending) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        static HeldWriteQueue* held = new HeldWriteQueue;  // still holding the queue at exit
-        (void)held;
+        HeldWriteQueue held;  // exit does not unwind: still holding the queue while exit writes
         objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("atExit"));
         std::exit(0);
     }
