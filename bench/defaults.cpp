@@ -1,12 +1,11 @@
-// A user-defaults switch read, as every hooked call makes one, against a plain
-// cached message send in the same run. The read touches memory only.
+// User-defaults reads as every hooked call makes one (vorl::FeatureSwitch, the
+// same send the hooks use) and switch flips, against a plain cached message
+// send in the same run: a stored and an absent key, 21 and 10,001 keys stored,
+// one and eight threads reading at once.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "platform/foundation/Containers.h"
-#include "platform/foundation/NSString.h"
-#include "platform/foundation/NSUserDefaults.h"
+#include "DefaultsFixture.h"
+#include "hooks/FeatureSwitch.h"
 
 namespace {
 
@@ -18,20 +17,28 @@ void BM_CachedSend(benchmark::State& state) {
     long x = 0;
     for (auto _ : state) benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), SEL_("value:"), x));
 }
-BENCHMARK(BM_CachedSend);
+BENCHMARK(BM_CachedSend)->Threads(1)->Threads(8);
 
-void BM_DefaultsBoolForKey(benchmark::State& state) {
-    auto root = std::filesystem::temp_directory_path() / "vorl-bench-defaults";
-    platform::Containers::shared().configure(root, root / "Facebook.app");
-    NSUserDefaults::resetStandard();
-    auto defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
-    objc::send(defaults, SEL_("setBool:forKey:"), true, objc::str("disableMark"));
-    for (int i = 0; i < 20; ++i) objc::send(defaults, SEL_("setBool:forKey:"), false, objc::str("other" + std::to_string(i)));
-    auto key = objc::str("disableMark");
-    for (auto _ : state) benchmark::DoNotOptimize(objc::send<bool>(defaults.get(), SEL_("boolForKey:"), key.get()));
-    std::filesystem::remove_all(root);
+// Arguments: keys stored besides the switch; whether the read key is the stored switch (1) or absent (0).
+void BM_SwitchRead(benchmark::State& state) {
+    static const vorl::FeatureSwitch stored("disableMark");
+    static const vorl::FeatureSwitch absent("neverStored");
+    if (state.thread_index() == 0) prepareDefaults(static_cast<int>(state.range(0)), "disableMark", 1);
+    const vorl::FeatureSwitch& key = state.range(1) ? stored : absent;
+    for (auto _ : state) benchmark::DoNotOptimize(key.isOn());
 }
-BENCHMARK(BM_DefaultsBoolForKey);
+BENCHMARK(BM_SwitchRead)->ArgNames({"keys", "stored"})->ArgsProduct({{20, 10000}, {1, 0}})->Threads(1)->Threads(8);
+
+// A flip on the calling thread: the new value counts at once, the file is written elsewhere.
+void BM_SwitchFlip(benchmark::State& state) {
+    prepareDefaults(static_cast<int>(state.range(0)), "disableMark", 1);
+    auto defaults = &NSUserDefaults::standard();
+    objc::ObjectRef key = objc::str("disableMark");
+    bool on = false;
+    for (auto _ : state) objc::send(defaults, SEL_("setBool:forKey:"), on = !on, key.get());
+    objc::send<bool>(defaults, SEL_("synchronize"));  // after the timed loop
+}
+BENCHMARK(BM_SwitchFlip)->ArgName("keys")->Arg(20)->Arg(10000);
 
 }  // namespace
 

@@ -1,18 +1,15 @@
 // What a switch gate adds to a host call: the host's method called through a
-// hook that reads its switch (off, so the host runs) against the same method
-// on an unhooked copy of the class, in one run. The gate is the library's own
-// (hooks/FeatureSwitch.h); the defaults hold a few other keys, as the host's do.
+// hook that reads its switch against the same method on an unhooked copy of the
+// class, in one run, with 10 and 10,000 other keys stored and on one and eight
+// threads. The gate is the library's own (hooks/FeatureSwitch.h).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "DefaultsFixture.h"
 #include "hooks/FeatureSwitch.h"
-#include "platform/foundation/Containers.h"
-#include "platform/foundation/NSUserDefaults.h"
 
 namespace {
 
-long hostCalls = 0;
+thread_local long hostCalls = 0;
 void notifyUserDidBeginTyping(id, SEL, id) { benchmark::DoNotOptimize(++hostCalls); }
 
 const vorl::FeatureSwitch& benchSwitch() {
@@ -34,35 +31,6 @@ Class hostClass(const char* name, bool gated) {
                         &notifyUserDidBeginTyping_orig);
     return cls;
 }
-
-// The host's defaults: some unrelated keys, and the switch stored as asked (or absent).
-struct Defaults {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "vorl-bench-switchgate";
-    explicit Defaults(int switchState) {  // -1 absent, 0 off, 1 on
-        platform::Containers::shared().configure(root, root / "Facebook.app");
-        NSUserDefaults::resetStandard();
-        auto defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
-        for (int i = 0; i < 20; ++i)
-            objc::send(defaults, SEL_("setBool:forKey:"), true, objc::str("hostSetting" + std::to_string(i)));
-        if (switchState >= 0)
-            objc::send(defaults, SEL_("setBool:forKey:"), switchState == 1, objc::str("disableTypingStatus"));
-    }
-    ~Defaults() {
-        NSUserDefaults::resetStandard();
-        std::filesystem::remove_all(root);
-    }
-};
-
-void call(benchmark::State& state, Class cls, int switchState) {
-    Defaults defaults(switchState);
-    objc::ObjectRef host = objc::makeObject(cls);
-    objc::ObjectRef thread = objc::str("thread");
-    SEL sel = SEL_("notifyUserDidBeginTyping:");
-    long before = hostCalls;
-    for (auto _ : state) objc::send(host.get(), sel, thread.get());
-    state.counters["host ran"] = benchmark::Counter(double(hostCalls - before) / double(state.iterations()));
-}
-
 Class plainClass() {
     static Class cls = hostClass("SwitchGateBenchHost", false);
     return cls;
@@ -72,18 +40,29 @@ Class gatedClass() {
     return cls;
 }
 
-void BM_UnhookedHostCall(benchmark::State& state) { call(state, plainClass(), -1); }
-BENCHMARK(BM_UnhookedHostCall);
+// Arguments: other keys stored; the switch -1 absent, 0 off, 1 on.
+void call(benchmark::State& state, Class cls) {
+    if (state.thread_index() == 0)
+        prepareDefaults(static_cast<int>(state.range(0)), "disableTypingStatus", static_cast<int>(state.range(1)));
+    objc::ObjectRef host = objc::makeObject(cls);
+    objc::ObjectRef thread = objc::str("thread");
+    SEL sel = SEL_("notifyUserDidBeginTyping:");
+    long before = hostCalls;
+    for (auto _ : state) objc::send(host.get(), sel, thread.get());
+    state.counters["host ran"] = benchmark::Counter(double(hostCalls - before) / double(state.iterations()),
+                                                   benchmark::Counter::kAvgThreads);
+}
 
-void BM_GatedHostCall_SwitchAbsent(benchmark::State& state) { call(state, gatedClass(), -1); }
-BENCHMARK(BM_GatedHostCall_SwitchAbsent);
+void BM_UnhookedHostCall(benchmark::State& state) { call(state, plainClass()); }
+void BM_GatedHostCall(benchmark::State& state) { call(state, gatedClass()); }
 
-void BM_GatedHostCall_SwitchOff(benchmark::State& state) { call(state, gatedClass(), 0); }
-BENCHMARK(BM_GatedHostCall_SwitchOff);
-
-// For scale: the switch on, the host's code skipped.
-void BM_GatedHostCall_SwitchOn(benchmark::State& state) { call(state, gatedClass(), 1); }
-BENCHMARK(BM_GatedHostCall_SwitchOn);
+BENCHMARK(BM_UnhookedHostCall)->ArgNames({"keys", "switch"})->Args({10, -1})->Args({10000, -1})->Threads(1)->Threads(8);
+// Off and absent let the host run; on (for scale) skips it.
+BENCHMARK(BM_GatedHostCall)
+    ->ArgNames({"keys", "switch"})
+    ->ArgsProduct({{10, 10000}, {-1, 0, 1}})
+    ->Threads(1)
+    ->Threads(8);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "host/app/HostApp.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Transcript.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +64,8 @@ void echoTranscript() {
 // no thread is still at work while the process takes itself apart.
 void windDown() {
     platform::MainQueue::shared().settle();
+    // What the app stored is written while its data folder is still there.
+    NSUserDefaults::flushStandard();
     LoopbackServer::shared().stop();
     platform::Transcript::shared().setEcho(nullptr);
 }

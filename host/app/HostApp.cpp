@@ -11,6 +11,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UIWindow.h"
@@ -114,6 +115,8 @@ void HostApp::enterBackground() {
     platform::Transcript::shared().add("app: entered background");
     objc::send(analyticsCoordinator(), SEL_("_applicationDidEnterBackground"));
     platform::MainQueue::shared().drain();
+    // As the system does for an app leaving the foreground: it may be ended without notice from here.
+    NSUserDefaults::flushStandard();
 }
 
 void HostApp::enterForeground() {

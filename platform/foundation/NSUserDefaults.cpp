@@ -1,9 +1,12 @@
 #include "NSUserDefaults.h"
 
+#include <cstdlib>
+
 #include "Containers.h"
 #include "NSNumber.h"
 #include "NSString.h"
 #include "PropertyList.h"
+#include "StoredFile.h"
 #include "Transcript.h"
 
 namespace fs = std::filesystem;
@@ -14,16 +17,20 @@ std::mutex& standardLock() {
     static auto* lock = new std::mutex;
     return *lock;
 }
-// Read on every switch check, so without a lock once it is set.
-std::atomic<NSUserDefaults*>& standardInstance() {
-    static std::atomic<NSUserDefaults*> instance{nullptr};
-    return instance;
-}
 // Every instance made, kept for the life of the process: after a reset another
 // thread may still be reading the one it replaced.
 std::vector<objc::Ref<NSUserDefaults>>& retiredInstances() {
     static auto* list = new std::vector<objc::Ref<NSUserDefaults>>;
     return *list;
+}
+
+// An immutable copy, through the value's property-list form: a later change to
+// the caller's object does not reach the defaults, and a value no property list
+// can hold is found here rather than at every later save. A bool needs no copy.
+ObjectRef immutableCopy(id value) {
+    if (auto* n = objc::as<NSNumber>(value); n && std::holds_alternative<bool>(n->value)) return value;
+    auto bytes = platform::plist::serialize(value, platform::plist::Format::Binary);
+    return bytes ? platform::plist::parse(*bytes, false) : nullptr;
 }
 }  // namespace
 
@@ -32,20 +39,32 @@ Class NSUserDefaults::cls() {
     return c;
 }
 
-NSUserDefaults& NSUserDefaults::standard() {
-    if (NSUserDefaults* current = standardInstance().load(std::memory_order_acquire)) return *current;
+std::atomic<NSUserDefaults*> NSUserDefaults::current_{nullptr};
+
+NSUserDefaults& NSUserDefaults::loadStandard() {
     std::lock_guard guard(standardLock());
-    if (NSUserDefaults* current = standardInstance().load(std::memory_order_acquire)) return *current;
+    if (NSUserDefaults* current = current_.load(std::memory_order_acquire)) return *current;
+    [[maybe_unused]] static const bool flushAtExit = std::atexit(&NSUserDefaults::flushStandard) == 0;
     auto fresh = objc::createInstance<NSUserDefaults>(cls());
     fresh->load();
-    standardInstance().store(fresh.get(), std::memory_order_release);
+    current_.store(fresh.get(), std::memory_order_release);
     retiredInstances().push_back(fresh);
     return *fresh;
 }
 
 void NSUserDefaults::resetStandard() {
     std::lock_guard guard(standardLock());
-    standardInstance().store(nullptr, std::memory_order_release);
+    if (NSUserDefaults* current = current_.exchange(nullptr, std::memory_order_acq_rel))
+        current->synchronize();
+}
+
+void NSUserDefaults::flushStandard() {
+    if (NSUserDefaults* current = current_.load(std::memory_order_acquire)) current->synchronize();
+}
+
+platform::SerialQueue& NSUserDefaults::writeQueue() {
+    static auto* queue = new platform::SerialQueue("user defaults");
+    return *queue;
 }
 
 fs::path NSUserDefaults::storePath() {
@@ -53,80 +72,90 @@ fs::path NSUserDefaults::storePath() {
 }
 
 void NSUserDefaults::load() {
-    values_ = NSMutableDictionary::make();
-    fs::path path = storePath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    ObjectRef stored = platform::plist::readFile(path, true);
-    if (auto* dict = objc::as<NSMutableDictionary>(stored)) {
-        values_ = objc::Ref<NSMutableDictionary>(dict);
-        return;
-    }
-    // Never overwrite what cannot be read: keep it aside and start empty.
-    fs::path aside = path;
-    aside += ".corrupt";
-    for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = path;
-        aside += ".corrupt." + std::to_string(n);
-    }
-    fs::rename(path, aside, ec);
-    platform::NSLog("user defaults at " + path.string() + " could not be read; kept as " + aside.filename().string() +
-                    ", starting with empty defaults");
-}
-
-void NSUserDefaults::save() {
-    fs::path path = storePath();
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (!platform::plist::writeFile(path, values_, platform::plist::Format::Binary))
-        platform::NSLog("user defaults could not be saved to " + path.string());
-}
-
-bool NSUserDefaults::boolForKey(std::string_view key) const {
-    std::lock_guard guard(lock_);
-    id value = values_->find(key);
-    if (auto* n = objc::as<NSNumber>(value)) return n->boolValue();
-    if (auto* s = objc::as<NSString>(value)) return s->text == "YES" || s->text == "true" || s->text == "1";
-    return false;
-}
-
-ObjectRef NSUserDefaults::objectForKey(const std::string& key) const {
-    std::lock_guard guard(lock_);
-    return values_->find(key);
-}
-
-void NSUserDefaults::setObject(const std::string& key, id value) {
-    // A copy of the value, through its property-list form: a later change to the
-    // caller's object does not reach the defaults, and a value no property list
-    // can hold is refused here rather than breaking every later save.
-    ObjectRef copy;
-    if (value) {
-        auto bytes = platform::plist::serialize(value, platform::plist::Format::Binary);
-        if (bytes) copy = platform::plist::parse(*bytes, false);
-        if (!copy) {
-            platform::NSLog("user defaults: the value for " + key + " is not a property-list object; not stored");
+    // The path of this life of the process, even if the container moves later (tests).
+    path_ = storePath();
+    auto contents = platform::stored::read(path_);
+    if (contents.status == platform::stored::Status::Missing) return;
+    if (contents.status == platform::stored::Status::Read) {
+        ObjectRef stored = platform::plist::parse(contents.bytes, false);
+        if (auto* dict = objc::as<NSDictionary>(stored)) {
+            for (auto& [key, value] : dict->entries) store_.set(key, value);
+            savedVersion_ = store_.version();
             return;
         }
     }
-    std::lock_guard guard(lock_);
-    values_->set(key, copy);
-    save();
+    // Never overwrite what cannot be read: keep it aside and start empty.
+    platform::stored::setAside(path_, "user defaults");
+    platform::NSLog("user defaults: starting with empty defaults");
+}
+
+void NSUserDefaults::setObject(std::string_view key, id value) {
+    ObjectRef copy;
+    if (value && !(copy = immutableCopy(value))) {
+        platform::NSLog("user defaults: the value for " + std::string(key) +
+                        " is not a property-list object; not stored");
+        return;
+    }
+    store_.set(key, std::move(copy));
+    scheduleWrite();
+}
+
+void NSUserDefaults::setBool(const void* keyObject, std::string_view key, bool on) {
+    store_.setBool(keyObject, key, on);
+    scheduleWrite();
+}
+
+void NSUserDefaults::scheduleWrite() {
+    // One write waiting is enough: it takes every change made before it starts.
+    if (writeQueued_.exchange(true, std::memory_order_acq_rel)) return;
+    writeQueue().async([self = objc::Ref<NSUserDefaults>(this)] {
+        // Cleared before the snapshot, so a change made after it queues the next write.
+        self->writeQueued_.exchange(false, std::memory_order_acq_rel);
+        self->synchronize();
+    });
+}
+
+bool NSUserDefaults::synchronize() {
+    std::lock_guard guard(fileLock_);
+    if (store_.version() == savedVersion_) return true;
+    uint64_t version = 0;
+    objc::Ref<NSDictionary> values = store_.snapshot(&version);
+    bool written = false;
+    try {
+        // Into the folder the container made: a folder removed since (the process
+        // ending after its data went) is not made again.
+        written = platform::plist::writeFile(path_, values, platform::plist::Format::Binary);
+    } catch (const std::exception&) {
+        written = false;  // reported below like any other failed write
+    }
+    if (!written) {
+        platform::NSLog("user defaults could not be saved to " + path_.string());
+        return false;
+    }
+    savedVersion_ = version;
+    return true;
 }
 
 namespace {
 
 NSUserDefaults& self(id obj) { return *static_cast<NSUserDefaults*>(obj); }
+std::string_view keyText(id key) {
+    auto* text = objc::as<NSString>(key);
+    return text ? std::string_view(text->text) : std::string_view();
+}
 
 ObjectRef standardUserDefaults(id, SEL) { return &NSUserDefaults::standard(); }
 bool boolForKey(id obj, SEL, id key) {
-    auto* text = objc::as<NSString>(key);
-    return text && self(obj).boolForKey(text->text);
+    // Every hooked call comes here: the class test is made without a call.
+    static const Class stringClass = NSString::cls();
+    auto* text = key && key->isa == stringClass ? static_cast<NSString*>(key) : objc::as<NSString>(key);
+    return text && self(obj).boolForKey(key, text->text);
 }
-void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setObject(objc::textOf(key), NSNumber::make(value)); }
-ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).objectForKey(objc::textOf(key)); }
-void setObjectForKey(id obj, SEL, id value, id key) { self(obj).setObject(objc::textOf(key), value); }
-void removeObjectForKey(id obj, SEL, id key) { self(obj).setObject(objc::textOf(key), nullptr); }
-bool synchronize(id, SEL) { return true; }  // every change is already on disk
+void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setBool(key, keyText(key), value); }
+ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).objectForKey(keyText(key)); }
+void setObjectForKey(id obj, SEL, id value, id key) { self(obj).setObject(keyText(key), value); }
+void removeObjectForKey(id obj, SEL, id key) { self(obj).setObject(keyText(key), nullptr); }
+bool synchronize(id obj, SEL) { return self(obj).synchronize(); }
 
 objc::ClassRegistration defaultsClass("NSObject", [] {
     objc::ClassBuilder("NSUserDefaults", "NSObject")

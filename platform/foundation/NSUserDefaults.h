@@ -1,29 +1,61 @@
 #pragma once
 
-// The app's standard user defaults: a property list in the app container,
-// loaded once per process and saved atomically on every change. Reads touch
-// memory only.
+// The app's standard user defaults: a binary property list in the app
+// container, loaded once per process. A change counts in memory at once; the
+// file is written on a queue of its own (changes that pile up are written
+// together), atomically, so after a crash it holds the old values or the new
+// ones. Pending changes are written at `synchronize`, before the app goes to the
+// background and at exit. Values are kept immutable, so what a read hands out
+// can be shared.
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
-#include "NSDictionary.h"
+#include "DefaultsStore.h"
+#include "SerialQueue.h"
 
 struct NSUserDefaults : objc_object {
     static Class cls();
-    // The shared instance, loaded from the app container on first use.
-    static NSUserDefaults& standard();
-    // Forgets what was loaded, so the next use reads the file again (a new process).
+    // The shared instance, loaded from the app container on first use. Read on
+    // every switch check, so once loaded without a lock or a call.
+    static NSUserDefaults& standard() {
+        NSUserDefaults* current = current_.load(std::memory_order_acquire);
+        return current ? *current : loadStandard();
+    }
+    // Writes what is pending and forgets what was loaded, so the next use reads
+    // the file again (a new process).
     static void resetStandard();
+    // Writes what the standard defaults have pending and waits for it; nothing
+    // when they have not been used.
+    static void flushStandard();
+    // The queue the file is written on.
+    static platform::SerialQueue& writeQueue();
 
     static std::filesystem::path storePath();
-    bool boolForKey(std::string_view key) const;
-    objc::ObjectRef objectForKey(const std::string& key) const;
-    void setObject(const std::string& key, id value);  // nil removes
+    // Any thread, without a lock.
+    bool boolForKey(std::string_view key) const noexcept { return store_.boolForKey(key); }
+    // The same for a key object's text, remembered by the object (see DefaultsStore).
+    bool boolForKey(const void* keyObject, std::string_view key) noexcept { return store_.boolForKey(keyObject, key); }
+    objc::ObjectRef objectForKey(std::string_view key) const { return store_.objectForKey(key); }
+    // Stores an immutable copy (nil removes); a value no property list can hold
+    // is refused with a console line.
+    void setObject(std::string_view key, id value);
+    // A switch flip: `keyObject` holds `key`'s text (see DefaultsStore::setBool).
+    void setBool(const void* keyObject, std::string_view key, bool on);
+    // Writes pending changes now and waits; false when they could not be written.
+    bool synchronize();
 
 private:
+    static NSUserDefaults& loadStandard();
+    static std::atomic<NSUserDefaults*> current_;
     void load();
-    void save();
-    mutable std::mutex lock_;
-    objc::Ref<NSMutableDictionary> values_;
+    void scheduleWrite();
+
+    std::filesystem::path path_;
+    platform::DefaultsStore store_;
+    std::mutex fileLock_;        // one write at a time, each with a newer snapshot
+    uint64_t savedVersion_ = 0;  // under fileLock_
+    std::atomic<bool> writeQueued_{false};
 };

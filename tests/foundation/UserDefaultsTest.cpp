@@ -1,6 +1,18 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "FoundationTestSupport.h"
+#include "host/app/HostApp.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Transcript.h"
 
 namespace {
@@ -77,6 +89,266 @@ TEST_F(UserDefaults, StoresACopyAndRefusesWhatNoPropertyListHolds) {
     NSUserDefaults::resetStandard();
     EXPECT_TRUE(readBool("after")) << "later values are still saved";
     EXPECT_TRUE(readBool("typed"));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+objc::ObjectRef standardDefaults() {
+    return objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+}
+
+bool logged(std::size_t since, const std::string& text) {
+    for (auto& line : platform::Transcript::shared().since(since))
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// What the defaults file holds now, as a dictionary (nil when it is not one).
+objc::Ref<NSDictionary> storedFile() {
+    std::ifstream in(NSUserDefaults::storePath(), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    objc::ObjectRef parsed = platform::plist::parse(bytes, false);
+    return objc::as<NSDictionary>(parsed);
+}
+
+// Keeps the defaults' write queue busy until released, so a test sees what
+// waits for it and what does not.
+class HeldWriteQueue {
+public:
+    HeldWriteQueue() {
+        NSUserDefaults::writeQueue().async([gate = gate_.get_future().share()] { gate.wait(); });
+    }
+    ~HeldWriteQueue() { release(); }
+    void release() {
+        if (released_) return;
+        released_ = true;
+        gate_.set_value();
+        platform::MainQueue::shared().settle();
+    }
+
+private:
+    std::promise<void> gate_;
+    bool released_ = false;
+};
+
+TEST_F(UserDefaults, AFolderWhereTheFileShouldBeIsSetAsideAndTheAppGoesOn) {
+    fs::create_directories(NSUserDefaults::storePath() / "inside");
+    std::size_t before = platform::Transcript::shared().size();
+
+    EXPECT_FALSE(readBool("disableMark"));
+    EXPECT_TRUE(logged(before, "could not be read"));
+    auto aside = NSUserDefaults::storePath();
+    aside += ".corrupt";
+    EXPECT_TRUE(fs::is_directory(aside / "inside"));
+
+    objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("disableMark"));
+    EXPECT_TRUE(objc::send<bool>(standardDefaults(), SEL_("synchronize")));
+    NSUserDefaults::resetStandard();
+    EXPECT_TRUE(readBool("disableMark"));
+}
+
+TEST_F(UserDefaults, ASaveThatCannotWriteIsAConsoleLineNotAnException) {
+    EXPECT_FALSE(readBool("disableMark"));  // loaded; now something takes the file's place
+    fs::create_directories(NSUserDefaults::storePath() / "inside");
+    std::size_t before = platform::Transcript::shared().size();
+
+    EXPECT_NO_THROW(objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("disableMark")));
+    EXPECT_FALSE(objc::send<bool>(standardDefaults(), SEL_("synchronize")));
+    EXPECT_TRUE(readBool("disableMark")) << "the value still counts in memory";
+    EXPECT_TRUE(logged(before, "user defaults could not be saved to " + NSUserDefaults::storePath().string()));
+    platform::MainQueue::shared().settle();
+}
+
+TEST_F(UserDefaults, ReadsHandOutImmutableValuesBeforeAndAfterARestart) {
+    auto inner = NSMutableArray::make();
+    inner->items.push_back(NSNumber::make(1L));
+    auto dict = NSMutableDictionary::make();
+    dict->set("list", inner);
+    objc::send(standardDefaults(), SEL_("setObject:forKey:"), dict, objc::str("settings"));
+
+    for (bool restarted : {false, true}) {
+        if (restarted) NSUserDefaults::resetStandard();
+        auto read = objc::send<objc::ObjectRef>(standardDefaults(), SEL_("objectForKey:"), objc::str("settings"));
+        ASSERT_TRUE(read) << "restarted " << restarted;
+        EXPECT_EQ(read->isa, NSDictionary::cls()) << "restarted " << restarted;
+        EXPECT_FALSE(class_respondsToSelector(read->isa, SEL_("setObject:forKey:"))) << "restarted " << restarted;
+        auto list = objc::send<objc::ObjectRef>(read, SEL_("objectForKey:"), objc::str("list"));
+        ASSERT_TRUE(list) << "restarted " << restarted;
+        EXPECT_EQ(list->isa, NSArray::cls()) << "restarted " << restarted;
+    }
+}
+
+TEST_F(UserDefaults, BoolsAndObjectsReplaceEachOtherUnderOneKeyInMemoryAndOnDisk) {
+    auto defaults = standardDefaults();
+    auto key = objc::str("mixed");
+    auto describe = [&] {
+        auto value = objc::send<objc::ObjectRef>(defaults, SEL_("objectForKey:"), key);
+        return value ? objc::textOf(objc::send<objc::ObjectRef>(value, SEL_("description"))) : "nil";
+    };
+    struct Step {
+        std::function<void()> change;
+        bool reads;
+        const char* described;
+    };
+    const Step steps[] = {
+        {[&] { objc::send(defaults, SEL_("setBool:forKey:"), true, key); }, true, "1"},
+        {[&] { objc::send(defaults, SEL_("setObject:forKey:"), objc::str("NO"), key); }, false, "NO"},
+        {[&] { objc::send(defaults, SEL_("setBool:forKey:"), false, key); }, false, "0"},
+        {[&] { objc::send(defaults, SEL_("removeObjectForKey:"), key); }, false, "nil"},
+        {[&] { objc::send(defaults, SEL_("setBool:forKey:"), true, key); }, true, "1"},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(objc::send<bool>(defaults, SEL_("boolForKey:"), key), step.reads) << "step " << n;
+        EXPECT_EQ(describe(), step.described) << "step " << n;
+        ++n;
+    }
+    NSUserDefaults::resetStandard();
+    defaults = standardDefaults();
+    EXPECT_TRUE(objc::send<bool>(defaults, SEL_("boolForKey:"), key));
+    EXPECT_EQ(describe(), "1");
+}
+
+TEST_F(UserDefaults, ReadersOnOtherThreadsSeeEachChangeWhileKeysAreAdded) {
+    objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("kept"));
+    std::atomic<bool> done{false};
+    std::atomic<int> wrongReads{0};
+    std::atomic<int> flipsSeen{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            auto kept = objc::str("kept");
+            auto flipped = objc::str("flipped");
+            bool last = false;
+            while (!done.load()) {
+                auto defaults = &NSUserDefaults::standard();
+                if (!objc::send<bool>(defaults, SEL_("boolForKey:"), kept.get())) ++wrongReads;
+                bool now = objc::send<bool>(defaults, SEL_("boolForKey:"), flipped.get());
+                if (now != last) ++flipsSeen;
+                last = now;
+            }
+        });
+    // Enough new keys that the store grows several times under the readers.
+    for (int i = 0; i < 3000; ++i) {
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("added" + std::to_string(i)));
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), i % 2 == 0, objc::str("flipped"));
+    }
+    done = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrongReads.load(), 0);
+    EXPECT_TRUE(readBool("added2999"));
+    EXPECT_FALSE(readBool("flipped"));
+    platform::MainQueue::shared().settle();
+}
+
+TEST_F(UserDefaults, ChangesCountAtOnceAndAreWrittenOffTheCallersThreadTogether) {
+    HeldWriteQueue held;
+    for (int i = 0; i < 50; ++i)
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), i % 2 == 0, objc::str("flip" + std::to_string(i % 5)));
+    EXPECT_TRUE(readBool("flip1")) << "counts in memory at once";
+    EXPECT_FALSE(fs::exists(NSUserDefaults::storePath())) << "the caller did not write the file";
+
+    held.release();
+    auto written = storedFile();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->entries.size(), 5u);
+    EXPECT_FALSE(platform::DefaultsStore::truthOf(written->find("flip0")));  // last stored at 45
+    EXPECT_TRUE(platform::DefaultsStore::truthOf(written->find("flip1")));   // and at 46
+}
+
+TEST_F(UserDefaults, PendingChangesAreWrittenAtSynchronizeBackgroundAndExit) {
+    struct Case {
+        const char* name;
+        std::function<void()> flush;
+    };
+    const Case cases[] = {
+        {"synchronize", [] { EXPECT_TRUE(objc::send<bool>(standardDefaults(), SEL_("synchronize"))); }},
+        {"the end of this life of the process", [] { NSUserDefaults::resetStandard(); }},
+        {"the app entering the background",
+         [this] {
+             host::HostApp app({root_, VORL_BINARY_DIR "/Facebook.app", {}, true});
+             ASSERT_TRUE(app.launch());
+             app.enterBackground();
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        HeldWriteQueue held;
+        std::string key = "pending" + std::to_string(n++);
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str(key));
+        c.flush();
+        auto written = storedFile();
+        ASSERT_TRUE(written) << c.name;
+        EXPECT_TRUE(written->find(key)) << c.name;
+    }
+}
+
+TEST_F(UserDefaults, ExitWritesWhatIsPending) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HeldWriteQueue held;  // exit does not unwind: still holding the queue while exit writes
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("atExit"));
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto written = storedFile();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->find("atExit"));
+}
+
+// A child stores a counter in a loop, writing the file each time; killed at a
+// random point, it must leave the file it wrote last or the one before, whole.
+TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
+    constexpr long kFillers = 20;
+    auto start = NSDictionary::make();
+    for (long i = 0; i < kFillers; ++i) start->set("filler" + std::to_string(i), NSNumber::make(i));
+    std::mt19937 random(std::random_device{}());
+    for (int trial = 0; trial < 10; ++trial) {
+        ASSERT_TRUE(platform::plist::writeFile(NSUserDefaults::storePath(), start, platform::plist::Format::Binary));
+        int pipe_[2];
+        ASSERT_EQ(pipe(pipe_), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipe_[0]);
+            auto defaults = standardDefaults();
+            for (long i = 0;; ++i) {
+                if (i > 0) objc::send(defaults, SEL_("setObject:forKey:"), NSNumber::make(i), objc::str("counter"));
+                objc::send<bool>(defaults, SEL_("synchronize"));
+                if (write(pipe_[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(pipe_[1]);
+        long reported = -1;
+        for (int wanted = std::uniform_int_distribution<int>(1, 6)(random); wanted > 0; --wanted)
+            ASSERT_EQ(read(pipe_[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        const long killedAfter = reported;
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        while (read(pipe_[0], &reported, sizeof reported) == sizeof reported) {
+        }
+        close(pipe_[0]);
+
+        auto written = storedFile();
+        ASSERT_TRUE(written) << "trial " << trial;
+        long counter = 0;
+        if (auto* n = objc::as<NSNumber>(written->find("counter"))) counter = n->longValue();
+        EXPECT_GE(counter, killedAfter) << "trial " << trial;
+        EXPECT_LE(counter, reported + 1) << "trial " << trial;
+        EXPECT_EQ(written->entries.size(), std::size_t(kFillers) + (counter > 0)) << "trial " << trial;
+        for (long i = 0; i < kFillers; ++i) {
+            auto* filler = objc::as<NSNumber>(written->find("filler" + std::to_string(i)));
+            ASSERT_TRUE(filler && filler->longValue() == i) << "trial " << trial << " filler " << i;
+        }
+    }
 }
 
 }  // namespace
