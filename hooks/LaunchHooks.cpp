@@ -7,15 +7,17 @@ namespace {
 
 void (*FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions_orig)(id, SEL, id, id);
 void FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions(id self, SEL cmd, id application,
-                                                                                   id options) {
-    FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions_orig(self, cmd, application, options);
-    objc::send(objc_getClass("ConfigureSecurity"), SEL_("displayFirst"));
+                                                                                    id options) {
+    FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions_orig(self, cmd, application,
+                                                                                        options);
+    // Sent only as the lock answers it: nothing of ours may throw into the host's launch.
+    objc::sendIfAnswered(objc_getClass("ConfigureSecurity"), SEL_("displayFirst"));
 }
 
 void (*FBApplicationAnalyticsCoordinator__applicationDidEnterBackground_orig)(id, SEL);
 void FBApplicationAnalyticsCoordinator__applicationDidEnterBackground(id self, SEL cmd) {
     FBApplicationAnalyticsCoordinator__applicationDidEnterBackground_orig(self, cmd);
-    objc::send(objc_getClass("ConfigureSecurity"), SEL_("display"));
+    objc::sendIfAnswered(objc_getClass("ConfigureSecurity"), SEL_("display"));
 }
 
 }  // namespace
