@@ -9,7 +9,7 @@
 
 namespace {
 
-const vorl::FeatureSwitch likeConfirmation("likeConfirmation");
+constinit const vorl::FeatureSwitch likeConfirmation("likeConfirmation");
 
 void (*FBUFIButtonsComponentController_didTapMessage_orig)(id, SEL, id);
 void FBUFIButtonsComponentController_didTapMessage_(id self, SEL cmd, id tap) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-const vorl::FeatureSwitch disableMessageMark("disableMessageMark");
-const vorl::FeatureSwitch disableTypingStatus("disableTypingStatus");
+constinit const vorl::FeatureSwitch disableMessageMark("disableMessageMark");
+constinit const vorl::FeatureSwitch disableTypingStatus("disableTypingStatus");
 
 void (*FBMessagingThreadViewDefaultMessageActionService_publishThreadReadReceiptWithConfig_updateCallback_orig)(id, SEL,
                                                                                                                 id, id);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const vorl::FeatureSwitch disableAutoAdvance("disableAutoAdvance");
+constinit const vorl::FeatureSwitch disableAutoAdvance("disableAutoAdvance");
 
 void (*FBSnacksBucketViewController_mediaViewDidPlayToEnd_orig)(id, SEL, id);
 void FBSnacksBucketViewController_mediaViewDidPlayToEnd_(id self, SEL cmd, id mediaView) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const vorl::FeatureSwitch disableMark("disableMark");
+constinit const vorl::FeatureSwitch disableMark("disableMark");
 
 void (*FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_orig)(id, SEL, id, id, id, bool);
 void FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_(id self, SEL cmd, id thread, id bucket,

@@ -11,9 +11,7 @@ Class TweakInfo::cls() {
     return c;
 }
 
-objc::Ref<TweakInfo> TweakInfo::make() {
-    return objc::make<TweakInfo>(cls());
-}
+objc::Ref<TweakInfo> TweakInfo::make() { return objc::make<TweakInfo>(cls()); }
 
 std::string TweakInfo::fullDescription() const {
     return tweak.title() + " " + version + "\nFor " + tweak.forApp() + " " + appVersion;
@@ -27,15 +25,17 @@ std::string TweakInfo::introTitle() const { return tweak.title() + " " + tweak.e
 
 namespace {
 
-objc::ObjectRef init(id self, SEL) { return self; }
-objc::ObjectRef shortDescription(id self, SEL) { return objc::str(static_cast<TweakInfo*>(self)->shortDescription()); }
-
-objc::ClassRegistration tweakInfoClass("NSObject", [] {
-    objc::ClassBuilder("TweakInfo", "NSObject")
-        .instances<TweakInfo>()
-        .method("init", &init)
-        .method("shortDescription", &shortDescription)
-        .build();
-});
+objc::ObjectRef TweakInfo_init(id self, SEL) { return self; }
+objc::ObjectRef TweakInfo_shortDescription(id self, SEL) {
+    return objc::str(static_cast<TweakInfo*>(self)->shortDescription());
+}
 
 }  // namespace
+
+void TweakInfo::defineClass() {
+    objc::ClassBuilder("TweakInfo", "NSObject")
+        .instances<TweakInfo>()
+        .method("init", &TweakInfo_init)
+        .method("shortDescription", &TweakInfo_shortDescription)
+        .build();
+}

@@ -34,6 +34,8 @@ struct TweakInfo : objc_object {
     const std::string appVersion = "v312.0";
 
     static Class cls();
+    // Defines the class; run once by the library's load-time entry.
+    static void defineClass();
     static objc::Ref<TweakInfo> make();
 
     // "Vorl v2.1" and "For Facebook v312.0" on two lines.
