@@ -15,8 +15,8 @@ using objc::ObjectRef;
 
 // The current story media view. The host reports it on its main thread; the
 // lock keeps a report from another thread safe all the same.
-std::mutex viewLock;
-ObjectRef view;
+constinit std::mutex viewLock;
+constinit ObjectRef view;
 
 ObjectRef currentView() {
     std::lock_guard guard(viewLock);

@@ -15,8 +15,8 @@ using objc::ObjectRef;
 
 // The current feed video item. The host reports it on its main thread; the
 // lock keeps a report from another thread safe all the same.
-std::mutex itemLock;
-ObjectRef item;
+constinit std::mutex itemLock;
+constinit ObjectRef item;
 
 void rememberItem(ObjectRef newItem) {
     ObjectRef old;
