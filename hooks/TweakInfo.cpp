@@ -26,8 +26,12 @@ std::string TweakInfo::introTitle() const { return tweak.title() + " " + tweak.e
 namespace {
 
 objc::ObjectRef TweakInfo_init(id self, SEL) { return self; }
-objc::ObjectRef TweakInfo_shortDescription(id self, SEL) {
-    return objc::str(static_cast<TweakInfo*>(self)->shortDescription());
+
+// Every text also answers as a message, so code outside the library (its tests) reads them as
+// platform strings instead of calling into the library's C++ types.
+template <std::string (TweakInfo::*text)() const>
+objc::ObjectRef TweakInfo_text(id self, SEL) {
+    return objc::str((static_cast<TweakInfo*>(self)->*text)());
 }
 
 }  // namespace
@@ -36,6 +40,9 @@ void TweakInfo::defineClass() {
     objc::ClassBuilder("TweakInfo", "NSObject")
         .instances<TweakInfo>()
         .method("init", &TweakInfo_init)
-        .method("shortDescription", &TweakInfo_shortDescription)
+        .method("shortDescription", &TweakInfo_text<&TweakInfo::shortDescription>)
+        .method("fullDescription", &TweakInfo_text<&TweakInfo::fullDescription>)
+        .method("mediumDescription", &TweakInfo_text<&TweakInfo::mediumDescription>)
+        .method("introTitle", &TweakInfo_text<&TweakInfo::introTitle>)
         .build();
 }

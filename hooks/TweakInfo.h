@@ -27,7 +27,7 @@ struct std::hash<Tweaks> {
     std::size_t operator()(Tweaks t) const noexcept { return std::hash<int>{}(t.value); }
 };
 
-// A runtime class ("TweakInfo"): `alloc`/`init` and `shortDescription` reach it by message.
+// A runtime class ("TweakInfo"): `alloc`/`init` and each text reach it by message.
 struct TweakInfo : objc_object {
     const Tweaks tweak{};
     const std::string version = "v2.1";
