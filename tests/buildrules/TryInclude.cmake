@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Compiles a file that includes HEADER with the include folders INCLUDES
 # ("|"-separated) and checks the outcome: EXPECT is "compiles" or "fails"
 # (and then the header must be the one not found).
