@@ -4,6 +4,7 @@
 // it changes nothing.
 
 #include "HookInstaller.h"
+#include "LibraryClasses.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ void UIAlertController_createPopOver(id self, SEL) {
     objc::send(popover, SEL_("setPermittedArrowDirections:"), 0UL);
 }
 
-// Attached as soon as the platform's alert controller exists.
-objc::ClassRegistration createPopOverExtension("UIAlertController", [] {
-    vorl::addMethod(objc_getClass("UIAlertController"), "createPopOver", &UIAlertController_createPopOver, "v@:");
-});
-
 }  // namespace
+
+void vorl::attachCreatePopOver() {
+    vorl::addMethod(objc::requireClass("UIAlertController"), "createPopOver", &UIAlertController_createPopOver, "v@:");
+}

@@ -5,27 +5,24 @@
 
 namespace {
 
-void (*FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions_orig)(id, SEL, id, id);
-void FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions(id self, SEL cmd, id application,
-                                                                                   id options) {
-    FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions_orig(self, cmd, application, options);
-    objc::send(objc_getClass("ConfigureSecurity"), SEL_("displayFirst"));
+VORL_HOOK(void, FBApplicationAnalyticsCoordinator, logApplication_didFinishLaunchingWithOptions_, id application,
+          id options) {
+    orig(self, cmd, application, options);
+    // Sent only as the lock answers it: nothing of ours may throw into the host's launch.
+    objc::sendIfAnswered(objc_getClass("ConfigureSecurity"), SEL_("displayFirst"));
 }
 
-void (*FBApplicationAnalyticsCoordinator__applicationDidEnterBackground_orig)(id, SEL);
-void FBApplicationAnalyticsCoordinator__applicationDidEnterBackground(id self, SEL cmd) {
-    FBApplicationAnalyticsCoordinator__applicationDidEnterBackground_orig(self, cmd);
-    objc::send(objc_getClass("ConfigureSecurity"), SEL_("display"));
+VORL_HOOK(void, FBApplicationAnalyticsCoordinator, _applicationDidEnterBackground) {
+    orig(self, cmd);
+    objc::sendIfAnswered(objc_getClass("ConfigureSecurity"), SEL_("display"));
 }
+
+constexpr vorl::Installation kInstallations[] = {
+    VORL_REPLACE(FBApplicationAnalyticsCoordinator,
+                 "logApplication:didFinishLaunchingWithOptions:", logApplication_didFinishLaunchingWithOptions_),
+    VORL_REPLACE(FBApplicationAnalyticsCoordinator, "_applicationDidEnterBackground", _applicationDidEnterBackground),
+};
 
 }  // namespace
 
-void LaunchHooks::install() {
-    Class coordinator = vorl::hostClass("FBApplicationAnalyticsCoordinator");
-    vorl::hook(coordinator, "logApplication:didFinishLaunchingWithOptions:",
-               &FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions,
-               &FBApplicationAnalyticsCoordinator_logApplication_didFinishLaunchingWithOptions_orig);
-    vorl::hook(coordinator, "_applicationDidEnterBackground",
-               &FBApplicationAnalyticsCoordinator__applicationDidEnterBackground,
-               &FBApplicationAnalyticsCoordinator__applicationDidEnterBackground_orig);
-}
+void LaunchHooks::install() { vorl::install(kInstallations); }

@@ -8,35 +8,26 @@
 
 namespace {
 
-const vorl::FeatureSwitch disableMessageMark("disableMessageMark");
-const vorl::FeatureSwitch disableTypingStatus("disableTypingStatus");
+constinit const vorl::FeatureSwitch disableMessageMark("disableMessageMark");
+constinit const vorl::FeatureSwitch disableTypingStatus("disableTypingStatus");
 
-void (*FBMessagingThreadViewDefaultMessageActionService_publishThreadReadReceiptWithConfig_updateCallback_orig)(id, SEL,
-                                                                                                                id, id);
-void FBMessagingThreadViewDefaultMessageActionService_publishThreadReadReceiptWithConfig_updateCallback_(id self,
-                                                                                                         SEL cmd,
-                                                                                                         id config,
-                                                                                                         id callback) {
+VORL_HOOK(void, FBMessagingThreadViewDefaultMessageActionService, publishThreadReadReceiptWithConfig_updateCallback_,
+          id config, id callback) {
     if (disableMessageMark.isOn()) return;
-    FBMessagingThreadViewDefaultMessageActionService_publishThreadReadReceiptWithConfig_updateCallback_orig(
-        self, cmd, config, callback);
+    orig(self, cmd, config, callback);
 }
 
-void (*FBMessagingTypingIndicatorMQTTCoordinator_notifyUserDidBeginTyping_orig)(id, SEL, id);
-void FBMessagingTypingIndicatorMQTTCoordinator_notifyUserDidBeginTyping_(id self, SEL cmd, id thread) {
+VORL_HOOK(void, FBMessagingTypingIndicatorMQTTCoordinator, notifyUserDidBeginTyping_, id thread) {
     if (disableTypingStatus.isOn()) return;
-    FBMessagingTypingIndicatorMQTTCoordinator_notifyUserDidBeginTyping_orig(self, cmd, thread);
+    orig(self, cmd, thread);
 }
+
+constexpr vorl::Installation kInstallations[] = {
+    VORL_REPLACE(FBMessagingThreadViewDefaultMessageActionService, "publishThreadReadReceiptWithConfig:updateCallback:",
+                 publishThreadReadReceiptWithConfig_updateCallback_),
+    VORL_REPLACE(FBMessagingTypingIndicatorMQTTCoordinator, "notifyUserDidBeginTyping:", notifyUserDidBeginTyping_),
+};
 
 }  // namespace
 
-void MessagingPrivacyHooks::install() {
-    vorl::hook(
-        vorl::hostClass("FBMessagingThreadViewDefaultMessageActionService"),
-        "publishThreadReadReceiptWithConfig:updateCallback:",
-        &FBMessagingThreadViewDefaultMessageActionService_publishThreadReadReceiptWithConfig_updateCallback_,
-        &FBMessagingThreadViewDefaultMessageActionService_publishThreadReadReceiptWithConfig_updateCallback_orig);
-    vorl::hook(vorl::hostClass("FBMessagingTypingIndicatorMQTTCoordinator"),
-               "notifyUserDidBeginTyping:", &FBMessagingTypingIndicatorMQTTCoordinator_notifyUserDidBeginTyping_,
-               &FBMessagingTypingIndicatorMQTTCoordinator_notifyUserDidBeginTyping_orig);
-}
+void MessagingPrivacyHooks::install() { vorl::install(kInstallations); }

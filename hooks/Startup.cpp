@@ -1,7 +1,10 @@
-// The library's load-time entry: the start-up steps, in this order, each to
-// its end before the next. After the last one the library only runs when the
-// host calls a replaced or added method.
+// The library's load-time entry, the only code it runs at load: first its
+// own classes, then the start-up steps, in this order, each to its end before
+// the next. After the last one the library only runs when the host calls a
+// replaced or added method. The library has no other load-time initialiser
+// (its switches are constants), so nothing depends on the linker's order.
 
+#include "LibraryClasses.h"
 #include "StartupSteps.h"
 #include "platform/foundation/Transcript.h"
 
@@ -28,7 +31,8 @@ constexpr Step kStartupSteps[] = {
     {"LikeConfirmationHooks", &LikeConfirmationHooks::install},
 };
 
-__attribute__((constructor)) void runStartupSteps() {
+__attribute__((constructor)) void loadLibrary() {
+    vorl::defineLibraryClasses();
     for (const Step& step : kStartupSteps) {
         platform::trace("startup", step.name);
         // Nothing a step meets may stop the host's start, nor the steps after it.

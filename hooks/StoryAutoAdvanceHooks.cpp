@@ -7,18 +7,17 @@
 
 namespace {
 
-const vorl::FeatureSwitch disableAutoAdvance("disableAutoAdvance");
+constinit const vorl::FeatureSwitch disableAutoAdvance("disableAutoAdvance");
 
-void (*FBSnacksBucketViewController_mediaViewDidPlayToEnd_orig)(id, SEL, id);
-void FBSnacksBucketViewController_mediaViewDidPlayToEnd_(id self, SEL cmd, id mediaView) {
+VORL_HOOK(void, FBSnacksBucketViewController, mediaViewDidPlayToEnd_, id mediaView) {
     if (disableAutoAdvance.isOn()) return;
-    FBSnacksBucketViewController_mediaViewDidPlayToEnd_orig(self, cmd, mediaView);
+    orig(self, cmd, mediaView);
 }
+
+constexpr vorl::Installation kInstallations[] = {
+    VORL_REPLACE(FBSnacksBucketViewController, "mediaViewDidPlayToEnd:", mediaViewDidPlayToEnd_),
+};
 
 }  // namespace
 
-void StoryAutoAdvanceHooks::install() {
-    vorl::hook(vorl::hostClass("FBSnacksBucketViewController"),
-               "mediaViewDidPlayToEnd:", &FBSnacksBucketViewController_mediaViewDidPlayToEnd_,
-               &FBSnacksBucketViewController_mediaViewDidPlayToEnd_orig);
-}
+void StoryAutoAdvanceHooks::install() { vorl::install(kInstallations); }

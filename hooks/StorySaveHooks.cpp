@@ -15,25 +15,23 @@ using objc::ObjectRef;
 
 // The current story media view. The host reports it on its main thread; the
 // lock keeps a report from another thread safe all the same.
-std::mutex viewLock;
-ObjectRef view;
+constinit std::mutex viewLock;
+constinit ObjectRef view;
 
 ObjectRef currentView() {
     std::lock_guard guard(viewLock);
     return view;
 }
 
-void (*FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_orig)(id, SEL, id, id);
-void FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_(id self, SEL cmd, id mediaView, id info) {
+VORL_HOOK(void, FBSnacksBucketViewController, mediaView_didStartPlayingWithInfo_, id mediaView, id info) {
     ObjectRef media(mediaView);
-    FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_orig(self, cmd, mediaView, info);
+    orig(self, cmd, mediaView, info);
     ObjectRef old;
     std::lock_guard guard(viewLock);
     old = std::exchange(view, std::move(media));
 }
 
-void (*FBSnacksHeaderDefaultComponent_didTapMore_orig)(id, SEL);
-void FBSnacksHeaderDefaultComponent_didTapMore(id self, SEL cmd) {
+VORL_HOOK(void, FBSnacksHeaderDefaultComponent, didTapMore) {
     ObjectRef sheet = vorl::makeAlert(std::nullopt, vorl::mediaSheetMessage(), vorl::kActionSheet);
     vorl::createPopOver(sheet);
     // The sheet refers to the header without keeping it.
@@ -42,7 +40,7 @@ void FBSnacksHeaderDefaultComponent_didTapMore(id self, SEL cmd) {
         if (ObjectRef component = header.lock()) objc::send(component, SEL_("downloadPost"));
     });
     vorl::addAction(sheet, "Facebook Options", vorl::kActionDefault, [header, cmd] {
-        if (ObjectRef component = header.lock()) FBSnacksHeaderDefaultComponent_didTapMore_orig(component, cmd);
+        if (ObjectRef component = header.lock()) orig(component, cmd);
     });
     vorl::addAction(sheet, "Cancel", vorl::kActionCancel);
     vorl::presentOnTopViewController(sheet);
@@ -50,7 +48,7 @@ void FBSnacksHeaderDefaultComponent_didTapMore(id self, SEL cmd) {
 
 // Saves the story media of the moment. Only the two classes themselves count:
 // a view of a subclass of either (or no view) is neither photo nor video.
-void downloadPost(id, SEL) {
+void FBSnacksHeaderDefaultComponent_downloadPost(id, SEL) {
     static Class videoViewClass = objc_getClass("FBSnacksNewVideoView");
     ObjectRef media = currentView();
     if (media && object_getClass(media) == videoViewClass) return vorl::saveMedia("initWithVideoView:", media);
@@ -59,16 +57,13 @@ void downloadPost(id, SEL) {
     vorl::saveMedia(nullptr, nullptr);
 }
 
+constexpr vorl::Installation kInstallations[] = {
+    VORL_REPLACE(FBSnacksBucketViewController,
+                 "mediaView:didStartPlayingWithInfo:", mediaView_didStartPlayingWithInfo_),
+    VORL_REPLACE(FBSnacksHeaderDefaultComponent, "didTapMore", didTapMore),
+    VORL_ADD(FBSnacksHeaderDefaultComponent, "downloadPost", &FBSnacksHeaderDefaultComponent_downloadPost, "v@:"),
+};
+
 }  // namespace
 
-void StorySaveHooks::install() {
-    Class bucketViewer = vorl::hostClass("FBSnacksBucketViewController");
-    vorl::hook(bucketViewer,
-               "mediaView:didStartPlayingWithInfo:", &FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_,
-               &FBSnacksBucketViewController_mediaView_didStartPlayingWithInfo_orig);
-
-    Class header = vorl::hostClass("FBSnacksHeaderDefaultComponent");
-    vorl::hook(header, "didTapMore", &FBSnacksHeaderDefaultComponent_didTapMore,
-               &FBSnacksHeaderDefaultComponent_didTapMore_orig);
-    vorl::addMethod(header, "downloadPost", &downloadPost, "v@:");
-}
+void StorySaveHooks::install() { vorl::install(kInstallations); }

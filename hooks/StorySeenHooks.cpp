@@ -7,35 +7,27 @@
 
 namespace {
 
-const vorl::FeatureSwitch disableMark("disableMark");
+constinit const vorl::FeatureSwitch disableMark("disableMark");
 
-void (*FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_orig)(id, SEL, id, id, id, bool);
-void FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_(id self, SEL cmd, id thread, id bucket,
-                                                                                 id session, bool isArchive) {
+VORL_HOOK(void, FBSnacksBucketsSeenStateManager, _markThreadAsSeen_bucket_session_isArchive_, id thread, id bucket,
+          id session, bool isArchive) {
     if (disableMark.isOn()) return;
-    FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_orig(self, cmd, thread, bucket, session,
-                                                                                    isArchive);
+    orig(self, cmd, thread, bucket, session, isArchive);
 }
 
-void (*FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_orig)(id, SEL,
-                                                                                                               id, id,
-                                                                                                               id,
-                                                                                                               bool);
-void FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_(
-    id self, SEL cmd, id thread, id bucket, id session, bool shouldMarkUpdates) {
+VORL_HOOK(void, FBSnacksBucketsSeenStateManager, _markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_,
+          id thread, id bucket, id session, bool shouldMarkUpdates) {
     if (disableMark.isOn()) return;
-    FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_orig(
-        self, cmd, thread, bucket, session, shouldMarkUpdates);
+    orig(self, cmd, thread, bucket, session, shouldMarkUpdates);
 }
+
+constexpr vorl::Installation kInstallations[] = {
+    VORL_REPLACE(FBSnacksBucketsSeenStateManager,
+                 "_markThreadAsSeen:bucket:session:isArchive:", _markThreadAsSeen_bucket_session_isArchive_),
+    VORL_REPLACE(FBSnacksBucketsSeenStateManager, "_markThreadAsSeen:bucket:session:shouldMarkThreadSeenStateUpdates:",
+                 _markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_),
+};
 
 }  // namespace
 
-void StorySeenHooks::install() {
-    Class manager = vorl::hostClass("FBSnacksBucketsSeenStateManager");
-    vorl::hook(manager, "_markThreadAsSeen:bucket:session:isArchive:",
-               &FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_,
-               &FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_isArchive_orig);
-    vorl::hook(manager, "_markThreadAsSeen:bucket:session:shouldMarkThreadSeenStateUpdates:",
-               &FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_,
-               &FBSnacksBucketsSeenStateManager__markThreadAsSeen_bucket_session_shouldMarkThreadSeenStateUpdates_orig);
-}
+void StorySeenHooks::install() { vorl::install(kInstallations); }

@@ -38,15 +38,15 @@ objc::ObjectRef TopVC::getTopVC() { return vorl::topViewController(); }
 
 namespace {
 
-objc::ObjectRef init(id self, SEL) { return self; }
-objc::ObjectRef getTopVC(id self, SEL) { return static_cast<TopVC*>(self)->getTopVC(); }
-
-objc::ClassRegistration topVCClass("NSObject", [] {
-    objc::ClassBuilder("TopVC", "NSObject")
-        .instances<TopVC>()
-        .method("init", &init)
-        .method("getTopVC", &getTopVC)
-        .build();
-});
+objc::ObjectRef TopVC_init(id self, SEL) { return self; }
+objc::ObjectRef TopVC_getTopVC(id self, SEL) { return static_cast<TopVC*>(self)->getTopVC(); }
 
 }  // namespace
+
+void TopVC::defineClass() {
+    objc::ClassBuilder("TopVC", "NSObject")
+        .instances<TopVC>()
+        .method("init", &TopVC_init)
+        .method("getTopVC", &TopVC_getTopVC)
+        .build();
+}

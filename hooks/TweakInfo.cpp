@@ -11,9 +11,7 @@ Class TweakInfo::cls() {
     return c;
 }
 
-objc::Ref<TweakInfo> TweakInfo::make() {
-    return objc::make<TweakInfo>(cls());
-}
+objc::Ref<TweakInfo> TweakInfo::make() { return objc::make<TweakInfo>(cls()); }
 
 std::string TweakInfo::fullDescription() const {
     return tweak.title() + " " + version + "\nFor " + tweak.forApp() + " " + appVersion;
@@ -27,15 +25,24 @@ std::string TweakInfo::introTitle() const { return tweak.title() + " " + tweak.e
 
 namespace {
 
-objc::ObjectRef init(id self, SEL) { return self; }
-objc::ObjectRef shortDescription(id self, SEL) { return objc::str(static_cast<TweakInfo*>(self)->shortDescription()); }
+objc::ObjectRef TweakInfo_init(id self, SEL) { return self; }
 
-objc::ClassRegistration tweakInfoClass("NSObject", [] {
-    objc::ClassBuilder("TweakInfo", "NSObject")
-        .instances<TweakInfo>()
-        .method("init", &init)
-        .method("shortDescription", &shortDescription)
-        .build();
-});
+// Every text also answers as a message, so code outside the library (its tests) reads them as
+// platform strings instead of calling into the library's C++ types.
+template <std::string (TweakInfo::*text)() const>
+objc::ObjectRef TweakInfo_text(id self, SEL) {
+    return objc::str((static_cast<TweakInfo*>(self)->*text)());
+}
 
 }  // namespace
+
+void TweakInfo::defineClass() {
+    objc::ClassBuilder("TweakInfo", "NSObject")
+        .instances<TweakInfo>()
+        .method("init", &TweakInfo_init)
+        .method("shortDescription", &TweakInfo_text<&TweakInfo::shortDescription>)
+        .method("fullDescription", &TweakInfo_text<&TweakInfo::fullDescription>)
+        .method("mediumDescription", &TweakInfo_text<&TweakInfo::mediumDescription>)
+        .method("introTitle", &TweakInfo_text<&TweakInfo::introTitle>)
+        .build();
+}

@@ -27,13 +27,15 @@ struct std::hash<Tweaks> {
     std::size_t operator()(Tweaks t) const noexcept { return std::hash<int>{}(t.value); }
 };
 
-// A runtime class ("TweakInfo"): `alloc`/`init` and `shortDescription` reach it by message.
+// A runtime class ("TweakInfo"): `alloc`/`init` and each text reach it by message.
 struct TweakInfo : objc_object {
     const Tweaks tweak{};
     const std::string version = "v2.1";
     const std::string appVersion = "v312.0";
 
     static Class cls();
+    // Defines the class; run once by the library's load-time entry.
+    static void defineClass();
     static objc::Ref<TweakInfo> make();
 
     // "Vorl v2.1" and "For Facebook v312.0" on two lines.

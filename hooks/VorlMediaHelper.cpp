@@ -292,7 +292,9 @@ void setPhotoView(id obj, SEL, id value) { self(obj).photoView = value; }
 ObjectRef hudProperty(id obj, SEL) { return self(obj).hud; }
 void setHud(id obj, SEL, id value) { self(obj).hud = value; }
 
-objc::ClassRegistration mediaHelperClass("NSObject", [] {
+}  // namespace
+
+void defineVorlMediaHelperClass() {
     objc::ClassBuilder("VorlMediaHelper", "NSObject")
         .instances<VorlMediaHelper>()
         .method("initWithPhotoView:", &initWithPhotoView)
@@ -327,6 +329,4 @@ objc::ClassRegistration mediaHelperClass("NSObject", [] {
         .method("hud", &hudProperty)
         .method("setHud:", &setHud)
         .build();
-});
-
-}  // namespace
+}

@@ -25,3 +25,6 @@ struct VorlMediaHelper : objc_object {
     // The session's delegate queue only: an outcome has been queued for the indicator.
     bool outcomeQueued = false;
 };
+
+// Defines the class "VorlMediaHelper"; run once by the library's load-time entry.
+void defineVorlMediaHelperClass();

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Builds and runs every test: plain, under AddressSanitizer with
-# UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, and under ThreadSanitizer, with warnings as
+# errors; then a user's Release build (warnings not fatal) and its tests.
 # Runs the fuzz targets for a bounded time first (scripts/fuzz.sh).
-# Usage: scripts/test.sh [fuzz|plain|asan|tsan ...]   (default: all four)
+# Usage: scripts/test.sh [fuzz|plain|asan|tsan|release ...]   (default: all five)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 variants=("$@")
-((${#variants[@]})) || variants=(fuzz plain asan tsan)
+((${#variants[@]})) || variants=(fuzz plain asan tsan release)
 jobs=$(nproc)
 
 for variant in "${variants[@]}"; do
   case "$variant" in
-    plain) dir=build; flags=() ;;
-    asan) dir=build-asan; flags=(-DVORL_SANITIZE=address -DVORL_BUILD_BENCH=OFF) ;;
-    tsan) dir=build-tsan; flags=(-DVORL_SANITIZE=thread -DVORL_BUILD_BENCH=OFF) ;;
+    plain) dir=build; flags=(-DVORL_WARNINGS_AS_ERRORS=ON) ;;
+    asan) dir=build-asan; flags=(-DVORL_WARNINGS_AS_ERRORS=ON -DVORL_SANITIZE=address -DVORL_BUILD_BENCH=OFF) ;;
+    tsan) dir=build-tsan; flags=(-DVORL_WARNINGS_AS_ERRORS=ON -DVORL_SANITIZE=thread -DVORL_BUILD_BENCH=OFF) ;;
+    release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DVORL_WARNINGS_AS_ERRORS=OFF -DVORL_BUILD_BENCH=OFF) ;;
     fuzz) bash scripts/fuzz.sh; continue ;;
     *) echo "unknown variant: $variant" >&2; exit 2 ;;
   esac

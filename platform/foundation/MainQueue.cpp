@@ -1,5 +1,9 @@
 #include "MainQueue.h"
 
+#include <exception>
+
+#include "Transcript.h"
+
 namespace platform {
 
 MainQueue& MainQueue::shared() {
@@ -43,13 +47,26 @@ double MainQueue::now() const {
     return now_;
 }
 
+namespace {
+
+// A failing work item is reported; the queue goes on with the next one, as a serial queue does.
+void runReported(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        NSLog(std::string("work on the main queue ended by an error: ") + e.what());
+    }
+}
+
+}  // namespace
+
 // Runs the next posted work item, or the earliest timer due by `until`. Lock held on entry and exit.
 bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, double until) {
     if (!posted_.empty()) {
         auto work = std::move(posted_.front());
         posted_.pop_front();
         lock.unlock();
-        work();
+        runReported(work);
         lock.lock();
         return true;
     }
@@ -63,7 +80,7 @@ bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, double until) {
         timers_.emplace(std::pair(at + timer.interval, timer.id), Timer{timer.work, timer.interval, timer.id});
     }
     lock.unlock();
-    timer.work();
+    runReported(timer.work);
     lock.lock();
     return true;
 }

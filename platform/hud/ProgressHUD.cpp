@@ -31,7 +31,13 @@ std::string ProgressHUD::describe(bool withProgress) const {
     switch (mode) {
         case hud::kModeDeterminate: {
             line += " (progress";
-            if (withProgress) line += " " + std::to_string(static_cast<int>(std::lround(progress * 100))) + "%";
+            // Appended piece by piece: building " " + text + "%" first trips GCC 12's
+            // -Wrestrict false positive in optimised builds.
+            if (withProgress) {
+                line += ' ';
+                line += std::to_string(static_cast<int>(std::lround(progress * 100)));
+                line += '%';
+            }
             line += ")";
             break;
         }

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <algorithm>
 
 #include "RuntimeInternal.h"
@@ -174,6 +175,7 @@ void ClassBuilder::add(Class cls, std::string_view sel, const Signature& sig, Ge
 
 namespace {
 struct PendingClass {
+    std::string name;  // empty when the registration did not give it
     std::string superclass;
     void (*define)();
 };
@@ -185,12 +187,25 @@ std::vector<PendingClass>& pendingClasses() {
     static auto* list = new std::vector<PendingClass>;
     return *list;
 }
+
+// At exit: every registration whose superclass never appeared.
+void reportNeverDefined() {
+    std::lock_guard guard(pendingLock());
+    for (const PendingClass& p : pendingClasses())
+        objc_log("objc: class " + (p.name.empty() ? std::string("(unnamed)") : p.name) +
+                 " was never defined: its superclass " + p.superclass + " never appeared");
+}
 }  // namespace
 
-ClassRegistration::ClassRegistration(std::string_view superclass, void (*define)()) {
+ClassRegistration::ClassRegistration(std::string_view superclass, void (*define)())
+    : ClassRegistration({}, superclass, define) {}
+
+ClassRegistration::ClassRegistration(std::string_view name, std::string_view superclass, void (*define)()) {
+    static const bool reportAtExit = [] { return std::atexit(&reportNeverDefined) == 0; }();
+    (void)reportAtExit;
     std::lock_guard guard(pendingLock());
     auto& pending = pendingClasses();
-    pending.push_back({std::string(superclass), define});
+    pending.push_back({std::string(name), std::string(superclass), define});
     // Define everything whose superclass now exists, until nothing changes.
     for (bool progress = true; progress;) {
         progress = false;

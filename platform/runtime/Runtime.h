@@ -297,9 +297,11 @@ objc_object* factoryFor() {
 }
 
 // Defines a class at load time as soon as its superclass exists, whatever the
-// order in which a library's static initialisers run.
+// order in which a library's static initialisers run. A registration still
+// waiting when the process ends is reported, naming the class when given.
 struct ClassRegistration {
     ClassRegistration(std::string_view superclass, void (*define)());
+    ClassRegistration(std::string_view name, std::string_view superclass, void (*define)());
 };
 
 class ClassBuilder {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "AdMethodCalls.h"
+#include "platform/foundation/Transcript.h"
 #include "platform/uikit/UIView.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
 
-// Sends the host's ad methods the way the host reaches them and reports what
-// happened: the answer, whether the host's own code ran, and whether the
-// object an initialiser was given lives on once its creator lets go of it.
+// Sends the host's ad methods with arguments of every type they take, and
+// loads the library the way the host injects it.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,17 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "host/frameworks/FBSharedFramework/AdClasses.h"
+#include "host/app/AdMethodCall.h"
 #include "platform/foundation/Containers.h"
-#include "platform/foundation/Transcript.h"
 
 namespace adtest {
 
-struct Outcome {
-    objc::Value result;
-    bool hostCodeRan = false;
-    bool receiverSurvived = false;  // instance methods: the allocation outlived its creator's reference
-};
+using Outcome = host::AdCall;
 
 // Arguments of every type the ad methods take: all zero, or all set.
 enum class Arguments { Zero, Set };
@@ -40,28 +34,11 @@ inline objc::Value argumentOf(objc::Type type, Arguments which) {
     }
 }
 
-inline std::string hostEvent(const host::AdMethod& m) {
-    return std::string("host: ") + (m.level == host::AdLevel::Class ? "+[" : "-[") + m.className + " " + m.selector +
-           "]";
-}
-
-// Class methods go to the class, instance methods (initialisers too) to a fresh allocation.
+// Sends `m` the way the host reaches it, with arguments of the given kind.
 inline Outcome call(const host::AdMethod& m, Arguments which) {
-    Class cls = objc::requireClass(m.className);
-    std::size_t mark = platform::Transcript::shared().size();
-    objc::ObjectRef receiver =
-        m.level == host::AdLevel::Class ? objc::ObjectRef(cls) : objc::send<objc::ObjectRef>(cls, SEL_("alloc"));
-    objc::WeakRef<objc_object> allocation(receiver.get());
     std::vector<objc::Value> args;
     for (objc::Type type : m.behaviour.signature->args) args.push_back(argumentOf(type, which));
-
-    Outcome out;
-    out.result = objc::sendDynamic(receiver, sel_registerName(m.selector), args);
-    receiver = nullptr;
-    out.receiverSurvived = m.level == host::AdLevel::Instance && !allocation.expired();
-    for (const std::string& line : platform::Transcript::shared().since(mark))
-        if (line == hostEvent(m)) out.hostCodeRan = true;
-    return out;
+    return host::callAdMethod(m, args);
 }
 
 inline std::filesystem::path libraryPath() { return VORL_BINARY_DIR "/lib/libvorl.so"; }

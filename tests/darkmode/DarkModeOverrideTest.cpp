@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "DarkModeFixture.h"
 #include "platform/foundation/KeyedArchiverUID.h"
@@ -101,8 +103,21 @@ TEST_F(DarkModeFile, WithoutAFileNoneIsCreated) {
     runOverride();
     EXPECT_TRUE(std::filesystem::is_empty(file().parent_path()));
 
-    platform::Containers::shared().group.clear();  // no app-group container at all
+    // No app-group container at all: the step finds no path and writes nowhere.
+    auto listing = [] {
+        std::vector<std::filesystem::path> paths;
+        for (auto& entry : std::filesystem::recursive_directory_iterator(platform::Containers::shared().dataRoot))
+            paths.push_back(entry.path());
+        std::ranges::sort(paths);
+        return paths;
+    };
+    std::filesystem::path groupFile = file();
+    std::vector<std::filesystem::path> before = listing();
+    platform::Containers::shared().group.clear();
     runOverride();
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(std::filesystem::exists(groupFile));
+    EXPECT_FALSE(std::filesystem::exists(file())) << "nor beside the process, from an empty container path";
 }
 
 TEST_F(DarkModeFile, AFileThatIsNotAPropertyListDictionaryIsLeftByteForByte) {

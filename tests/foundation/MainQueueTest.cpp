@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/foundation/MainQueue.h"
@@ -57,6 +58,22 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsInOrderAndIsWaitedFor) {
 }  // namespace
 
 namespace {
+
+TEST_F(MainQueueTest, WorkThatFailsIsReportedAndTheQueueGoesOn) {
+    std::vector<std::string> ran;
+    std::size_t from = platform::Transcript::shared().size();
+    queue.async([] { throw std::runtime_error("broken posted work"); });
+    queue.async([&] { ran.push_back("posted"); });
+    queue.after(1, [] { throw std::runtime_error("broken timer"); });
+    queue.after(2, [&] { ran.push_back("timer"); });
+    queue.drain();
+    queue.advance(3);
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted", "timer"}));
+    std::vector<std::string> lines = platform::Transcript::shared().since(from);
+    for (const char* what : {"broken posted work", "broken timer"})
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](auto& line) { return line.find(what) != std::string::npos; }))
+            << what;
+}
 
 TEST(SerialQueueTest, AQueueMayBeDestroyedByItsOwnWork) {
     // Under AddressSanitizer a queue that touched its freed self here would be reported.

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "HooksTestSupport.h"
-#include "hooks/TweakInfo.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
@@ -39,13 +38,12 @@ struct Texts {
     std::string full, medium, brief, intro;
 };
 
-// The texts are virtual operations of the library's TweakInfo, called through
-// the object's own table: this binary does not link the library, so the
-// sanitizer's type check (which names the class's type information) stays off here.
-__attribute__((no_sanitize("vptr"))) Texts textsOf(id info) {
-    auto* tweakInfo = static_cast<TweakInfo*>(info);
-    return {tweakInfo->fullDescription(), tweakInfo->mediumDescription(), tweakInfo->shortDescription(),
-            tweakInfo->introTitle()};
+// The texts as the library gives them by message.
+Texts textsOf(id info) {
+    auto text = [&](const char* selector) {
+        return objc::textOf(objc::send<ObjectRef>(info, sel_registerName(selector)));
+    };
+    return {text("fullDescription"), text("mediumDescription"), text("shortDescription"), text("introTitle")};
 }
 
 TEST_F(SharedHelpersTest, TweakInfoTextsReadAsTheProductGivesThem) {
@@ -62,10 +60,9 @@ TEST_F(SharedHelpersTest, TweakInfoTextsReadAsTheProductGivesThem) {
     EXPECT_EQ(texts.intro, "Vorl " + emoji);
     ASSERT_EQ(emoji.size(), 4u) << "one emoji, four bytes in UTF-8";
     EXPECT_EQ(static_cast<unsigned char>(emoji[0]) & 0xF8, 0xF0) << "a single four-byte character";
-
-    ObjectRef shortText = objc::send<ObjectRef>(info, SEL_("shortDescription"));
-    EXPECT_TRUE(objc::as<NSString>(shortText.get())) << "a platform string through the runtime";
-    EXPECT_EQ(objc::textOf(shortText), texts.brief);
+    for (const char* selector : {"fullDescription", "mediumDescription", "shortDescription", "introTitle"})
+        EXPECT_TRUE(objc::as<NSString>(objc::send<ObjectRef>(info, sel_registerName(selector)).get()))
+            << selector << " gives a platform string";
 }
 
 TEST_F(SharedHelpersTest, NoKeyWindowOrNoRootGivesNothing) {

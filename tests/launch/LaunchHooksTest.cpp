@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/foundation/Containers.h"
@@ -49,6 +51,35 @@ TEST_F(LaunchHooks, EveryLaunchAndBackgroundEntryReachesTheLockAfterTheHost) {
     EXPECT_EQ(linesDuring(launch), launched) << "a launch logged twice hands over twice";
     EXPECT_EQ(linesDuring(background), backgrounded);
     EXPECT_EQ(linesDuring(background), backgrounded);
+}
+
+// A class of the lock's name whose operations take other arguments: the
+// hooks leave it alone, and the host's launch and background handling go on.
+// Run in a fresh process, where no other lock class has been defined.
+void displayFirstWithArgument(id, SEL, id) { platform::Transcript::shared().add("lock: displayFirst:"); }
+long displayWithResult(id, SEL) { return 1; }
+
+TEST(LaunchHooksWithAnotherLock, NothingIsThrownIntoTheHost) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto root = std::filesystem::temp_directory_path() / "vorl-launch-hooks-other-lock";
+            platform::Containers::shared().configure(root, VORL_BINARY_DIR "/Facebook.app");
+            objc::ClassBuilder("ConfigureSecurity", "NSObject")
+                .classMethod("displayFirst", &displayFirstWithArgument)
+                .classMethod("display", &displayWithResult)
+                .build();
+            if (!dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL)) std::_Exit(3);
+            objc::ObjectRef coordinator = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));
+            objc::send(coordinator, SEL_("logApplication:didFinishLaunchingWithOptions:"), nullptr, nullptr);
+            objc::send(coordinator, SEL_("_applicationDidEnterBackground"));
+            for (const std::string& line : platform::Transcript::shared().since(0))
+                std::fprintf(stderr, "%s\n", line.c_str());
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "logApplication:didFinishLaunchingWithOptions:.*\n.*_applicationDidEnterBackground");
 }
 
 }  // namespace

@@ -25,10 +25,6 @@ Class makeClass() {
 
 TEST(Methods, AddMethodChecksEncodingsAndKeepsExistingMethods) {
     Class cls = makeClass();
-    struct Case {
-        const char* sel;
-        bool added;
-    };
     EXPECT_TRUE(class_addMethod(cls, SEL_("ping"), &noArgs, "v@:"));
     EXPECT_TRUE(class_addMethod(cls, SEL_("setValue:"), &oneObject, "v@:@"));
     EXPECT_TRUE(class_addMethod(cls, SEL_("value"), &getter, "@16@0:8")) << "offsets are ignored";

@@ -140,7 +140,6 @@ TEST(StringExtensions, ValueMembersReturnACopyWithTheirCharacter) {
     }
     EXPECT_EQ(receiver.text(), "ab") << "the receiver stays as it was";
     EXPECT_EQ(vorl::String().a().text(), "a");
-    EXPECT_EQ(receiver.x(), receiver.x());
     EXPECT_EQ(receiver.dot(), receiver.point());
 }
 

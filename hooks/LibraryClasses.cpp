@@ -1,0 +1,38 @@
+#include "LibraryClasses.h"
+
+#include <exception>
+#include <string>
+
+#include "TopVC.h"
+#include "TweakInfo.h"
+#include "VorlMediaHelper.h"
+#include "platform/foundation/Transcript.h"
+
+namespace {
+
+struct Definition {
+    const char* what;
+    const char* needs;  // the platform class it builds on
+    void (*define)();
+};
+
+constexpr Definition kDefinitions[] = {
+    {"class TweakInfo", "NSObject", &TweakInfo::defineClass},
+    {"class TopVC", "NSObject", &TopVC::defineClass},
+    {"class VorlMediaHelper", "NSObject", &defineVorlMediaHelperClass},
+    {"createPopOver", "UIAlertController", &vorl::attachCreatePopOver},
+    {"the string extensions", "NSMutableString", &vorl::attachStringExtensions},
+};
+
+}  // namespace
+
+void vorl::defineLibraryClasses() {
+    for (const Definition& d : kDefinitions) {
+        try {
+            d.define();
+        } catch (const std::exception& e) {
+            platform::NSLog(std::string("Vorl: ") + d.what + " is not defined: it needs " + d.needs + " (" + e.what() +
+                            ")");
+        }
+    }
+}

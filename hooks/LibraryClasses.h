@@ -1,0 +1,18 @@
+#pragma once
+
+// The library's own classes and the methods it attaches to platform classes.
+// The load-time entry defines them all, in this order, before the first
+// start-up step, so no step depends on the order of static initialisers.
+
+namespace vorl {
+
+// `createPopOver` on UIAlertController.
+void attachCreatePopOver();
+// The character-append members on NSMutableString (in screens/, part of the same library).
+void attachStringExtensions();
+
+// TweakInfo, TopVC, VorlMediaHelper, then the attachments above. A class that
+// cannot be defined (its superclass is missing) is reported on the console.
+void defineLibraryClasses();
+
+}  // namespace vorl
