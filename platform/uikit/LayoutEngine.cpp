@@ -1,5 +1,6 @@
 #include "LayoutEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "NSLayoutConstraint.h"
@@ -100,10 +101,11 @@ LayoutEngine::LayoutEngine(UIView* root, std::optional<Fitting> fitting) : root_
     }
     for (UIView* view : order_)
         if (usesIntrinsic(view)) updateIntrinsic(view, views_[view]);
-    for (UIView* view : order_) {
-        auto installed = view->constraints;  // reporting may run code that changes the list
-        for (auto& c : installed) addReported(c.get());
-    }
+    // Sizes first: a relation added after the sizes it reads keeps the tableau's rows short.
+    std::vector<objc::Ref<NSLayoutConstraint>> installed;
+    for (UIView* view : order_) installed.insert(installed.end(), view->constraints.begin(), view->constraints.end());
+    std::stable_partition(installed.begin(), installed.end(), [](auto& c) { return !c->secondItem.lock(); });
+    for (auto& c : installed) addReported(c.get());
 }
 
 LayoutEngine::~LayoutEngine() = default;

@@ -60,6 +60,17 @@ TEST(Solver, ConflictingRequiredConstraintIsRefusedAndTheRestStillSolve) {
     solver.updateVariables();
     EXPECT_DOUBLE_EQ(h.value(), 100);
     EXPECT_DOUBLE_EQ(y.value(), 104);
+    // A constant that moves a required constraint out of reach: refused, left out.
+    auto cap = make({{y, 1}}, -200, Relation::LessOrEqual);
+    auto again = make({{h, 1}}, -100, Relation::Equal);  // redundant until it moves
+    solver.addConstraint(cap);
+    solver.addConstraint(again);
+    EXPECT_THROW(solver.setConstant(cap, -50), UnsatisfiableConstraint);
+    EXPECT_THROW(solver.setConstant(again, -120), UnsatisfiableConstraint);
+    EXPECT_FALSE(solver.hasConstraint(cap));
+    EXPECT_FALSE(solver.hasConstraint(again));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(y.value(), 104);
     // Still incremental afterwards.
     Variable z("z");
     solver.addConstraint(make({{z, 1}, {y, -2}}, 0, Relation::Equal));

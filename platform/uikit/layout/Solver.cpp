@@ -397,19 +397,28 @@ struct Solver::Impl {
         optimize(objective);
     }
 
-    // Moves a weaker constraint's constant by `delta` without rebuilding: the
-    // marker absorbs the change in every row it appears in, then dual optimise.
-    void shiftConstant(const Constraint& c, const Tag& tag, double delta) {
+    // Moves a constraint's constant by `delta` without rebuilding: the marker
+    // absorbs the change in every row it appears in, then a dual optimise
+    // restores feasibility. False when the constraint can no longer hold.
+    bool shiftConstant(const Constraint& c, const Tag& tag, double delta) {
         double shift = delta / markerCoefficient(c);
         if (Row* row = rowFor(tag.marker)) {
-            if (row->add(-shift) < 0) infeasible.push_back(tag.marker);
+            row->add(-shift);
+            if (tag.marker.type == Symbol::Dummy) return nearZero(row->constant());
+            if (row->constant() < 0) infeasible.push_back(tag.marker);
         } else {
             for (auto& [s, r] : rows) {
                 double k = r->coefficientFor(tag.marker);
                 if (k != 0 && r->add(k * shift) < 0 && s.type != Symbol::External) infeasible.push_back(s);
             }
         }
-        dualOptimize();
+        try {
+            dualOptimize();
+        } catch (const SolverError&) {
+            infeasible.clear();
+            return false;
+        }
+        return true;
     }
 };
 
@@ -430,19 +439,15 @@ bool Solver::hasConstraint(const Constraint& constraint) const {
 void Solver::setConstant(const Constraint& constraint, double constant) {
     double& current = constraint.data_->expression.constant;
     auto it = impl_->constraints.find(constraint.id());
-    if (it == impl_->constraints.end()) {
-        current = constant;
-        return;
-    }
-    if (constraint.required()) {
-        impl_->remove(constraint);
-        current = constant;
-        impl_->add(constraint);
-        return;
-    }
     double delta = constant - current;
     current = constant;
-    impl_->shiftConstant(constraint, it->second.tag, delta);
+    if (it == impl_->constraints.end() || delta == 0) return;
+    if (impl_->shiftConstant(constraint, it->second.tag, delta)) return;
+    // The tableau no longer holds: solve the others again, then try this one
+    // afresh (which throws when it truly cannot hold).
+    impl_->constraints.erase(it);
+    impl_->rebuild();
+    impl_->add(constraint);
 }
 
 void Solver::addEditVariable(const Variable& variable, double strength) {

@@ -95,9 +95,9 @@ public:
     void addConstraint(const Constraint& constraint);
     void removeConstraint(const Constraint& constraint);
     bool hasConstraint(const Constraint& constraint) const;
-    // Changes the expression's constant in place: a shift of the tableau for a
-    // weaker constraint; a remove and re-add for a required one (which may throw
-    // UnsatisfiableConstraint, leaving the constraint out of the solver).
+    // Changes the expression's constant in place, shifting the tableau. A
+    // required constraint that can no longer hold throws UnsatisfiableConstraint
+    // and is left out of the solver.
     void setConstant(const Constraint& constraint, double constant);
 
     // A variable whose value is suggested from outside, at a non-required strength.
