@@ -147,13 +147,18 @@ struct Solver::Impl {
     Row objective;
     std::unique_ptr<Row> artificial;
     uint64_t nextId = 1;
+    // Variables first seen by the row being added: no other row holds them yet.
+    std::vector<Symbol> fresh;
     uint64_t nextSequence = 0;
 
     Symbol newSymbol(Symbol::Type type) { return {nextId++, type}; }
 
     Symbol symbolFor(const Variable& v) {
         auto [it, added] = variables.try_emplace(v.id());
-        if (added) it->second = {v, newSymbol(Symbol::External)};
+        if (added) {
+            it->second = {v, newSymbol(Symbol::External)};
+            fresh.push_back(it->second.symbol);
+        }
         return it->second.symbol;
     }
 
@@ -163,6 +168,7 @@ struct Solver::Impl {
     }
 
     std::unique_ptr<Row> createRow(const Constraint& c, Tag& tag) {
+        fresh.clear();
         const Expression& e = c.expression();
         auto row = std::make_unique<Row>(e.constant);
         for (const Term& t : e.terms) {
@@ -358,7 +364,10 @@ struct Solver::Impl {
             }
         } else {
             row->solveFor(subject);
-            pivotIn(subject, std::move(row));
+            // A new variable is in no other row: nothing to substitute (this keeps
+            // building a tree's layout from scratch from scanning every row per constraint).
+            if (std::find(fresh.begin(), fresh.end(), subject) != fresh.end()) rows[subject] = std::move(row);
+            else pivotIn(subject, std::move(row));
         }
         constraints[c.id()] = {c, tag, nextSequence++};
         optimize(objective);
