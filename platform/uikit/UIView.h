@@ -34,6 +34,8 @@ inline constexpr double kPriorityRequired = 1000;
 inline constexpr double kPriorityDefaultHigh = 750;
 inline constexpr double kPriorityDefaultLow = 250;
 inline constexpr double kPriorityFittingSizeLevel = 50;
+inline constexpr CGSize kLayoutFittingCompressedSize{0, 0};  // UILayoutFittingCompressedSize
+inline constexpr CGSize kLayoutFittingExpandedSize{10000, 10000};  // UILayoutFittingExpandedSize
 // Default layout margins: 8 on every side for a plain view; a view controller's
 // root view has the system's minimum side margins, 16 on the phone (compact
 // width) and 20 on the pad (regular width), and none above and below.
