@@ -24,6 +24,9 @@ void registerScreenPart(ScreenPart* part);
 
 // What is on screen, one line each (without a prefix).
 std::vector<std::string> describeScreen();
+// The top screen's view tree, one line per view with its class, text and frame
+// in window coordinates, subviews indented below their superview.
+std::vector<std::string> describeViews();
 // Taps the action, button, row or bar item titled `title` on the top-most
 // screen or alert; false with a reason when there is none.
 bool tap(const std::string& title, std::string* error);

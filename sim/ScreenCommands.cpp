@@ -20,8 +20,16 @@ void screen(Session& session, const Args& args) {
     for (const std::string& line : describeScreen()) session.show(line);
 }
 
+void screenViews(Session& session, const Args& args) {
+    args.require(0);
+    for (const std::string& line : describeViews()) session.show(line);
+}
+
 CommandRegistration tapRegistration("tap", "\"<title>\"", "taps the control with this title", &tapCommand);
 CommandRegistration screenRegistration("screen", "", "describes what the app shows", &screen);
+CommandRegistration screenViewsRegistration("screen views", "",
+                                            "prints the top screen's view tree with frames in window coordinates",
+                                            &screenViews);
 
 }  // namespace
 }  // namespace sim

@@ -4,6 +4,7 @@
 // navigation bar's items and back button, a tab bar's tabs.
 
 #include "Screen.h"
+#include "platform/foundation/NSString.h"
 #include "platform/uikit/Presentation.h"
 #include "platform/uikit/UIAlertController.h"
 #include "platform/uikit/UINavigationController.h"
@@ -146,6 +147,29 @@ std::vector<UIViewController*> layers() {
     return list;
 }
 
+// The controller whose view the user sees on top: containers give their visible child.
+UIViewController* topScreen(UIViewController* vc) {
+    if (auto* tabs = objc::as<UITabBarController>(vc); tabs && tabs->selected) return topScreen(tabs->selected.get());
+    if (auto* nav = objc::as<UINavigationController>(vc); nav && nav->top()) return topScreen(nav->top());
+    return vc;
+}
+
+// "UIView; frame = (0 0; 390 844)", as recursiveDescription gives it (without addresses).
+void describeView(UIView* view, std::vector<std::string>& out, int depth) {
+    std::string line;
+    for (int i = 0; i < depth; ++i) line += "   | ";
+    line += class_getName(object_getClass(view));
+    if (auto text = objc::sendIfAnswered<objc::ObjectRef>(view, SEL_("text")); text && *text)
+        line += "; text = \"" + oneLine(objc::textOf(text->get())) + "\"";
+    CGRect f = view->frameInRoot();
+    line += "; frame = (" + number(f.origin.x) + " " + number(f.origin.y) + "; " + number(f.size.width) + " " +
+            number(f.size.height) + ")";
+    if (view->hidden) line += "; hidden = YES";
+    out.push_back(line);
+    auto children = view->subviews;
+    for (auto& child : children) describeView(child.get(), out, depth + 1);
+}
+
 struct UIKitScreenPart : ScreenPart {
     UIKitScreenPart() { registerScreenPart(this); }
     int layer() const override { return 0; }
@@ -173,5 +197,15 @@ struct UIKitScreenPart : ScreenPart {
 } uikitScreenPart;
 
 }  // namespace
+
+std::vector<std::string> describeViews() {
+    uikit::layoutPendingWindows();  // what the user sees is laid out
+    auto list = layers();
+    if (list.empty()) return {"no window"};
+    UIViewController* top = topScreen(list.back());
+    std::vector<std::string> lines;
+    describeView(top->loadedView(), lines, 0);
+    return lines;
+}
 
 }  // namespace sim

@@ -85,17 +85,32 @@ bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, double until) {
     return true;
 }
 
+void MainQueue::addIdleObserver(std::function<void()> observer) {
+    std::lock_guard guard(lock_);
+    idleObservers_.push_back(std::move(observer));
+}
+
+void MainQueue::runUntil(std::unique_lock<std::mutex>& lock, double until) {
+    for (;;) {
+        while (runOne(lock, now_)) {
+        }
+        auto observers = idleObservers_;
+        lock.unlock();
+        for (auto& observer : observers) observer();
+        lock.lock();
+        if (!runOne(lock, until)) return;
+    }
+}
+
 void MainQueue::drain() {
     std::unique_lock lock(lock_);
-    while (runOne(lock, now_)) {
-    }
+    runUntil(lock, now_);
 }
 
 void MainQueue::advance(double seconds) {
     std::unique_lock lock(lock_);
     double target = now_ + (seconds > 0 ? seconds : 0);
-    while (runOne(lock, target)) {
-    }
+    runUntil(lock, target);
     now_ = target;
 }
 
@@ -103,12 +118,10 @@ void MainQueue::settle(std::chrono::milliseconds bound) {
     auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock lock(lock_);
     for (;;) {
-        while (runOne(lock, now_)) {
-        }
+        runUntil(lock, now_);
         if (activities_ == 0) return;
         if (changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
-            while (runOne(lock, now_)) {
-            }
+            runUntil(lock, now_);
             return;
         }
     }

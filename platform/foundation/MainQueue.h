@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,11 @@ public:
     void beginActivity();
     void endActivity();
 
+    // Main thread: `observer` runs whenever the queue has run all it can for now
+    // and is about to go idle, as a run loop's before-waiting observer (UIKit lays
+    // out there). Work it posts runs before the queue goes idle.
+    void addIdleObserver(std::function<void()> observer);
+
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
     // The thread that drains becomes the main thread (the one that created the queue by default).
     void adoptCurrentThread() { mainThread_ = std::this_thread::get_id(); }
@@ -55,6 +61,8 @@ private:
         uint64_t id;
     };
     bool runOne(std::unique_lock<std::mutex>& lock, double until);
+    // Runs what is due by `until`, letting the idle observers run whenever nothing is due now.
+    void runUntil(std::unique_lock<std::mutex>& lock, double until);
 
     mutable std::mutex lock_;
     std::condition_variable changed_;
@@ -63,6 +71,7 @@ private:
     double now_ = 0;
     uint64_t sequence_ = 0;
     int activities_ = 0;
+    std::vector<std::function<void()>> idleObservers_;
     std::thread::id mainThread_;
 };
 

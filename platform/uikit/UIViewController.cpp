@@ -18,6 +18,7 @@ UIView* UIViewController::loadedView() {
     if (!view) {
         objc::send(this, SEL_("loadView"));
         if (!view) view = UIView::make(CGRectMake(0, 0, 390, 844));
+        view->isViewControllerRoot = true;
         objc::send(this, SEL_("viewDidLoad"));
     }
     return view.get();
@@ -45,6 +46,8 @@ void willAppear(UIViewController* vc, bool animated) {
 
 void didAppear(UIViewController* vc, bool animated) {
     if (!vc) return;
+    // The screen is laid out before it counts as shown.
+    if (vc->view) vc->view->layoutIfNeeded();
     objc::send(vc, SEL_("viewDidAppear:"), animated);
     for (auto& child : vc->visibleChildren()) didAppear(child.get(), animated);
 }

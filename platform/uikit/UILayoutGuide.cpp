@@ -1,0 +1,62 @@
+#include "UILayoutGuide.h"
+
+#include "NSLayoutConstraint.h"
+#include "platform/foundation/NSString.h"
+
+using objc::ObjectRef;
+
+Class UILayoutGuide::cls() {
+    static Class c = objc::requireClass("UILayoutGuide");
+    return c;
+}
+
+objc::Ref<UILayoutGuide> UILayoutGuide::make(UIView* owner, Kind kind) {
+    auto guide = objc::make<UILayoutGuide>(cls());
+    guide->owningView = owner;
+    guide->kind = kind;
+    guide->identifier = kind == Kind::Margins ? "UIViewLayoutMarginsGuide"
+                        : kind == Kind::SafeArea ? "UIViewSafeAreaLayoutGuide"
+                                                 : "";
+    return guide;
+}
+
+CGRect UILayoutGuide::layoutFrame() const {
+    auto owner = owningView.lock();
+    if (!owner) return CGRectZero;
+    CGRect own = layoutVars.rect();
+    CGRect view = owner->layoutVars.rect();
+    return CGRectMake(own.origin.x - view.origin.x, own.origin.y - view.origin.y, own.size.width, own.size.height);
+}
+
+namespace {
+
+UILayoutGuide& self(id obj) { return *static_cast<UILayoutGuide*>(obj); }
+
+ObjectRef owningView(id obj, SEL) { return self(obj).owningView.lock(); }
+CGRect layoutFrame(id obj, SEL) { return self(obj).layoutFrame(); }
+ObjectRef identifier(id obj, SEL) { return objc::str(self(obj).identifier); }
+void setIdentifier(id obj, SEL, id text) { self(obj).identifier = objc::textOf(text); }
+ObjectRef anchor(id obj, uikit::Attribute a) { return NSLayoutAnchor::make(obj, a); }
+
+objc::ClassRegistration guideClass("NSObject", [] {
+    using A = uikit::Attribute;
+    objc::ClassBuilder("UILayoutGuide", "NSObject")
+        .instances<UILayoutGuide>()
+        .method("owningView", &owningView)
+        .method("layoutFrame", &layoutFrame)
+        .method("identifier", &identifier)
+        .method("setIdentifier:", &setIdentifier)
+        .method("leftAnchor", +[](id o, SEL) { return anchor(o, A::Left); })
+        .method("rightAnchor", +[](id o, SEL) { return anchor(o, A::Right); })
+        .method("topAnchor", +[](id o, SEL) { return anchor(o, A::Top); })
+        .method("bottomAnchor", +[](id o, SEL) { return anchor(o, A::Bottom); })
+        .method("leadingAnchor", +[](id o, SEL) { return anchor(o, A::Leading); })
+        .method("trailingAnchor", +[](id o, SEL) { return anchor(o, A::Trailing); })
+        .method("widthAnchor", +[](id o, SEL) { return anchor(o, A::Width); })
+        .method("heightAnchor", +[](id o, SEL) { return anchor(o, A::Height); })
+        .method("centerXAnchor", +[](id o, SEL) { return anchor(o, A::CenterX); })
+        .method("centerYAnchor", +[](id o, SEL) { return anchor(o, A::CenterY); })
+        .build();
+});
+
+}  // namespace

@@ -1,0 +1,495 @@
+#include "Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace layout {
+
+namespace {
+
+bool nearZero(double v) { return std::fabs(v) < 1e-8; }
+
+struct Symbol {
+    enum Type : uint8_t { Invalid, External, Slack, Error, Dummy };
+    uint64_t id = 0;
+    Type type = Invalid;
+    bool valid() const { return type != Invalid; }
+    // Slack and error symbols must stay non-negative; external ones are free.
+    bool restricted() const { return type == Slack || type == Error; }
+    friend bool operator==(Symbol a, Symbol b) { return a.id == b.id; }
+    friend bool operator<(Symbol a, Symbol b) { return a.id < b.id; }
+};
+
+struct SymbolHash {
+    std::size_t operator()(Symbol s) const { return std::hash<uint64_t>()(s.id); }
+};
+
+// `basic = constant + sum(coefficient * symbol)` once solved for its basic
+// symbol; before that, `0 = constant + sum(...)`. Cells sorted by symbol id, so
+// the first candidate is always the lowest id (which keeps the simplex from cycling).
+class Row {
+public:
+    using Cells = std::vector<std::pair<Symbol, double>>;
+    explicit Row(double constant = 0) : constant_(constant) {}
+
+    double constant() const { return constant_; }
+    const Cells& cells() const { return cells_; }
+
+    double add(double value) { return constant_ += value; }
+
+    void insert(Symbol s, double coefficient = 1) {
+        auto it = find(s);
+        if (it != cells_.end() && it->first == s) {
+            it->second += coefficient;
+            if (nearZero(it->second)) cells_.erase(it);
+        } else if (!nearZero(coefficient)) {
+            cells_.insert(it, {s, coefficient});
+        }
+    }
+
+    void insert(const Row& other, double coefficient = 1) {
+        constant_ += other.constant_ * coefficient;
+        for (auto& [s, c] : other.cells_) insert(s, c * coefficient);
+    }
+
+    void remove(Symbol s) {
+        auto it = find(s);
+        if (it != cells_.end() && it->first == s) cells_.erase(it);
+    }
+
+    void reverseSign() {
+        constant_ = -constant_;
+        for (auto& cell : cells_) cell.second = -cell.second;
+    }
+
+    // From `0 = ... + a*s + ...` to `s = ...`.
+    void solveFor(Symbol s) {
+        auto it = find(s);
+        double factor = -1.0 / it->second;
+        cells_.erase(it);
+        constant_ *= factor;
+        for (auto& cell : cells_) cell.second *= factor;
+    }
+
+    // From `lhs = ... + a*rhs + ...` to `rhs = ...`.
+    void solveFor(Symbol lhs, Symbol rhs) {
+        insert(lhs, -1);
+        solveFor(rhs);
+    }
+
+    double coefficientFor(Symbol s) const {
+        auto it = find(s);
+        return it != cells_.end() && it->first == s ? it->second : 0;
+    }
+
+    void substitute(Symbol s, const Row& row) {
+        auto it = find(s);
+        if (it == cells_.end() || !(it->first == s)) return;
+        double coefficient = it->second;
+        cells_.erase(it);
+        insert(row, coefficient);
+    }
+
+private:
+    Cells::iterator find(Symbol s) {
+        return std::lower_bound(cells_.begin(), cells_.end(), s,
+                                [](const auto& cell, Symbol key) { return cell.first < key; });
+    }
+    Cells::const_iterator find(Symbol s) const {
+        return std::lower_bound(cells_.begin(), cells_.end(), s,
+                                [](const auto& cell, Symbol key) { return cell.first < key; });
+    }
+
+    double constant_;
+    Cells cells_;
+};
+
+// The symbols a constraint brought in: its marker (slack, error or dummy)
+// tells its row apart; `other` is the second error symbol of a weak constraint.
+struct Tag {
+    Symbol marker;
+    Symbol other;
+};
+
+// The marker's coefficient in the constraint's row before any sign reversal.
+double markerCoefficient(const Constraint& c) {
+    switch (c.relation()) {
+        case Relation::LessOrEqual: return 1;
+        case Relation::GreaterOrEqual: return -1;
+        case Relation::Equal: return c.required() ? 1 : -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+struct Solver::Impl {
+    struct ConstraintEntry {
+        Constraint constraint;
+        Tag tag;
+        uint64_t sequence = 0;
+    };
+    struct EditEntry {
+        Constraint constraint;
+        double value = 0;
+    };
+    struct VariableEntry {
+        Variable variable;
+        Symbol symbol;
+    };
+
+    std::unordered_map<const void*, ConstraintEntry> constraints;
+    std::unordered_map<const void*, VariableEntry> variables;
+    std::unordered_map<const void*, EditEntry> edits;
+    std::unordered_map<Symbol, std::unique_ptr<Row>, SymbolHash> rows;
+    std::vector<Symbol> infeasible;
+    Row objective;
+    std::unique_ptr<Row> artificial;
+    uint64_t nextId = 1;
+    // Variables first seen by the row being added: no other row holds them yet.
+    std::vector<Symbol> fresh;
+    uint64_t nextSequence = 0;
+
+    Symbol newSymbol(Symbol::Type type) { return {nextId++, type}; }
+
+    Symbol symbolFor(const Variable& v) {
+        auto [it, added] = variables.try_emplace(v.id());
+        if (added) {
+            it->second = {v, newSymbol(Symbol::External)};
+            fresh.push_back(it->second.symbol);
+        }
+        return it->second.symbol;
+    }
+
+    Row* rowFor(Symbol s) {
+        auto it = rows.find(s);
+        return it == rows.end() ? nullptr : it->second.get();
+    }
+
+    std::unique_ptr<Row> createRow(const Constraint& c, Tag& tag) {
+        fresh.clear();
+        const Expression& e = c.expression();
+        auto row = std::make_unique<Row>(e.constant);
+        for (const Term& t : e.terms) {
+            if (nearZero(t.coefficient)) continue;
+            Symbol s = symbolFor(t.variable);
+            if (Row* basic = rowFor(s)) row->insert(*basic, t.coefficient);
+            else row->insert(s, t.coefficient);
+        }
+        switch (c.relation()) {
+            case Relation::LessOrEqual:
+            case Relation::GreaterOrEqual: {
+                double coefficient = markerCoefficient(c);
+                tag.marker = newSymbol(Symbol::Slack);
+                row->insert(tag.marker, coefficient);
+                if (!c.required()) {
+                    tag.other = newSymbol(Symbol::Error);
+                    row->insert(tag.other, -coefficient);
+                    objective.insert(tag.other, c.strength());
+                }
+                break;
+            }
+            case Relation::Equal:
+                if (!c.required()) {
+                    tag.marker = newSymbol(Symbol::Error);
+                    tag.other = newSymbol(Symbol::Error);
+                    row->insert(tag.marker, -1);
+                    row->insert(tag.other, 1);
+                    objective.insert(tag.marker, c.strength());
+                    objective.insert(tag.other, c.strength());
+                } else {
+                    tag.marker = newSymbol(Symbol::Dummy);
+                    row->insert(tag.marker);
+                }
+                break;
+        }
+        if (row->constant() < 0) row->reverseSign();
+        return row;
+    }
+
+    static Symbol chooseSubject(const Row& row, const Tag& tag) {
+        for (auto& [s, c] : row.cells())
+            if (s.type == Symbol::External) return s;
+        if (tag.marker.restricted() && row.coefficientFor(tag.marker) < 0) return tag.marker;
+        if (tag.other.restricted() && row.coefficientFor(tag.other) < 0) return tag.other;
+        return {};
+    }
+
+    static bool allDummies(const Row& row) {
+        return std::all_of(row.cells().begin(), row.cells().end(),
+                           [](auto& cell) { return cell.first.type == Symbol::Dummy; });
+    }
+
+    static Symbol anyPivotableSymbol(const Row& row) {
+        for (auto& [s, c] : row.cells())
+            if (s.restricted()) return s;
+        return {};
+    }
+
+    void substitute(Symbol s, const Row& row) {
+        for (auto& [basic, r] : rows) {
+            r->substitute(s, row);
+            if (basic.type != Symbol::External && r->constant() < 0) infeasible.push_back(basic);
+        }
+        objective.substitute(s, row);
+        if (artificial) artificial->substitute(s, row);
+    }
+
+    void pivotIn(Symbol entering, std::unique_ptr<Row> row) {
+        substitute(entering, *row);
+        rows[entering] = std::move(row);
+    }
+
+    // Primal simplex: drives the objective to its minimum.
+    void optimize(const Row& target) {
+        for (;;) {
+            Symbol entering;
+            for (auto& [s, c] : target.cells()) {
+                if (s.type != Symbol::Dummy && c < 0) {
+                    entering = s;
+                    break;
+                }
+            }
+            if (!entering.valid()) return;
+            auto leaving = rows.end();
+            double ratio = std::numeric_limits<double>::max();
+            for (auto it = rows.begin(); it != rows.end(); ++it) {
+                if (it->first.type == Symbol::External) continue;
+                double c = it->second->coefficientFor(entering);
+                if (c < 0) {
+                    double r = -it->second->constant() / c;
+                    if (r < ratio) {
+                        ratio = r;
+                        leaving = it;
+                    }
+                }
+            }
+            if (leaving == rows.end()) throw SolverError("the objective is unbounded");
+            Symbol leavingSymbol = leaving->first;
+            auto row = std::move(leaving->second);
+            rows.erase(leaving);
+            row->solveFor(leavingSymbol, entering);
+            pivotIn(entering, std::move(row));
+        }
+    }
+
+    // Dual simplex: restores feasibility after constants changed, keeping optimality.
+    void dualOptimize() {
+        while (!infeasible.empty()) {
+            Symbol leaving = infeasible.back();
+            infeasible.pop_back();
+            auto it = rows.find(leaving);
+            if (it == rows.end() || nearZero(it->second->constant()) || it->second->constant() >= 0) continue;
+            Symbol entering;
+            double ratio = std::numeric_limits<double>::max();
+            for (auto& [s, c] : it->second->cells()) {
+                if (c > 0 && s.type != Symbol::Dummy) {
+                    double r = objective.coefficientFor(s) / c;
+                    if (r < ratio) {
+                        ratio = r;
+                        entering = s;
+                    }
+                }
+            }
+            if (!entering.valid()) throw SolverError("dual optimise failed");
+            auto row = std::move(it->second);
+            rows.erase(it);
+            row->solveFor(leaving, entering);
+            pivotIn(entering, std::move(row));
+        }
+    }
+
+    bool addWithArtificialVariable(const Row& row) {
+        Symbol art = newSymbol(Symbol::Slack);
+        rows[art] = std::make_unique<Row>(row);
+        artificial = std::make_unique<Row>(row);
+        optimize(*artificial);
+        bool success = nearZero(artificial->constant());
+        artificial.reset();
+        if (auto it = rows.find(art); it != rows.end()) {
+            auto basic = std::move(it->second);
+            rows.erase(it);
+            if (basic->cells().empty()) return success;
+            Symbol entering = anyPivotableSymbol(*basic);
+            if (!entering.valid()) return false;
+            basic->solveFor(art, entering);
+            pivotIn(entering, std::move(basic));
+        }
+        for (auto& [s, r] : rows) r->remove(art);
+        objective.remove(art);
+        return success;
+    }
+
+    // The row to pivot a marker into when removing its constraint.
+    Symbol markerLeavingRow(Symbol marker) {
+        const double none = std::numeric_limits<double>::max();
+        double r1 = none, r2 = none;
+        Symbol first, second, third;
+        for (auto& [s, row] : rows) {
+            double c = row->coefficientFor(marker);
+            if (c == 0) continue;
+            if (s.type == Symbol::External) {
+                third = s;
+            } else if (c < 0) {
+                double r = -row->constant() / c;
+                if (r < r1) r1 = r, first = s;
+            } else {
+                double r = row->constant() / c;
+                if (r < r2) r2 = r, second = s;
+            }
+        }
+        return first.valid() ? first : second.valid() ? second : third;
+    }
+
+    void removeMarkerEffects(Symbol marker, double strength) {
+        if (Row* row = rowFor(marker)) objective.insert(*row, -strength);
+        else objective.insert(marker, -strength);
+    }
+
+    void add(const Constraint& c) {
+        Tag tag;
+        auto row = createRow(c, tag);
+        Symbol subject = chooseSubject(*row, tag);
+        if (!subject.valid() && allDummies(*row)) {
+            // Only a required equality gets here, and it touched nothing yet.
+            if (!nearZero(row->constant())) throw UnsatisfiableConstraint("unsatisfiable constraint");
+            subject = tag.marker;
+        }
+        if (!subject.valid()) {
+            if (!addWithArtificialVariable(*row)) {
+                // The tableau now holds a row that cannot hold: start again from the others.
+                rebuild();
+                throw UnsatisfiableConstraint("unsatisfiable constraint");
+            }
+        } else {
+            row->solveFor(subject);
+            // A new variable is in no other row: nothing to substitute (this keeps
+            // building a tree's layout from scratch from scanning every row per constraint).
+            if (std::find(fresh.begin(), fresh.end(), subject) != fresh.end()) rows[subject] = std::move(row);
+            else pivotIn(subject, std::move(row));
+        }
+        constraints[c.id()] = {c, tag, nextSequence++};
+        optimize(objective);
+    }
+
+    // Re-adds every constraint in the order first added (rare: after a failed add).
+    void rebuild() {
+        std::vector<ConstraintEntry> kept;
+        for (auto& [key, entry] : constraints) kept.push_back(entry);
+        std::sort(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.sequence < b.sequence; });
+        constraints.clear();
+        rows.clear();
+        infeasible.clear();
+        objective = Row();
+        artificial.reset();
+        for (auto& entry : kept) add(entry.constraint);
+    }
+
+    void remove(const Constraint& c) {
+        auto it = constraints.find(c.id());
+        if (it == constraints.end()) throw SolverError("unknown constraint");
+        Tag tag = it->second.tag;
+        constraints.erase(it);
+        if (tag.marker.type == Symbol::Error) removeMarkerEffects(tag.marker, c.strength());
+        if (tag.other.type == Symbol::Error) removeMarkerEffects(tag.other, c.strength());
+        if (auto row = rows.find(tag.marker); row != rows.end()) {
+            rows.erase(row);
+        } else {
+            Symbol leaving = markerLeavingRow(tag.marker);
+            if (!leaving.valid()) throw SolverError("failed to find a leaving row");
+            auto node = rows.extract(leaving);
+            auto row2 = std::move(node.mapped());
+            row2->solveFor(leaving, tag.marker);
+            substitute(tag.marker, *row2);
+        }
+        optimize(objective);
+    }
+
+    // Moves a constraint's constant by `delta` without rebuilding: the marker
+    // absorbs the change in every row it appears in, then a dual optimise
+    // restores feasibility. False when the constraint can no longer hold.
+    bool shiftConstant(const Constraint& c, const Tag& tag, double delta) {
+        double shift = delta / markerCoefficient(c);
+        if (Row* row = rowFor(tag.marker)) {
+            row->add(-shift);
+            if (tag.marker.type == Symbol::Dummy) return nearZero(row->constant());
+            if (row->constant() < 0) infeasible.push_back(tag.marker);
+        } else {
+            for (auto& [s, r] : rows) {
+                double k = r->coefficientFor(tag.marker);
+                if (k != 0 && r->add(k * shift) < 0 && s.type != Symbol::External) infeasible.push_back(s);
+            }
+        }
+        try {
+            dualOptimize();
+        } catch (const SolverError&) {
+            infeasible.clear();
+            return false;
+        }
+        return true;
+    }
+};
+
+Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+Solver::~Solver() = default;
+
+void Solver::addConstraint(const Constraint& constraint) {
+    if (hasConstraint(constraint)) throw SolverError("duplicate constraint");
+    impl_->add(constraint);
+}
+
+void Solver::removeConstraint(const Constraint& constraint) { impl_->remove(constraint); }
+
+bool Solver::hasConstraint(const Constraint& constraint) const {
+    return impl_->constraints.contains(constraint.id());
+}
+
+void Solver::setConstant(const Constraint& constraint, double constant) {
+    double& current = constraint.data_->expression.constant;
+    auto it = impl_->constraints.find(constraint.id());
+    double delta = constant - current;
+    current = constant;
+    if (it == impl_->constraints.end() || delta == 0) return;
+    if (impl_->shiftConstant(constraint, it->second.tag, delta)) return;
+    // The tableau no longer holds: solve the others again, then try this one
+    // afresh (which throws when it truly cannot hold).
+    impl_->constraints.erase(it);
+    impl_->rebuild();
+    impl_->add(constraint);
+}
+
+void Solver::addEditVariable(const Variable& variable, double strength) {
+    if (hasEditVariable(variable)) throw SolverError("duplicate edit variable");
+    strength = strength::clip(strength);
+    if (strength >= strength::required) throw SolverError("an edit variable cannot be required");
+    Constraint c(Expression{{{variable, 1}}, 0}, Relation::Equal, strength);
+    addConstraint(c);
+    impl_->edits[variable.id()] = {c, 0};
+}
+
+void Solver::removeEditVariable(const Variable& variable) {
+    auto it = impl_->edits.find(variable.id());
+    if (it == impl_->edits.end()) throw SolverError("unknown edit variable");
+    removeConstraint(it->second.constraint);
+    impl_->edits.erase(it);
+}
+
+bool Solver::hasEditVariable(const Variable& variable) const { return impl_->edits.contains(variable.id()); }
+
+void Solver::suggestValue(const Variable& variable, double value) {
+    auto it = impl_->edits.find(variable.id());
+    if (it == impl_->edits.end()) throw SolverError("unknown edit variable");
+    // The edit constraint reads `variable - value == 0`.
+    setConstant(it->second.constraint, -value);
+    it->second.value = value;
+}
+
+void Solver::updateVariables() {
+    for (auto& [key, entry] : impl_->variables) {
+        Row* row = impl_->rowFor(entry.symbol);
+        entry.variable.setValue(row ? row->constant() : 0);
+    }
+}
+
+}  // namespace layout

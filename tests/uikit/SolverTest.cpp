@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/uikit/layout/Solver.h"
+
+using namespace layout;
+
+namespace {
+
+// `a*x + b*y + c  relation  0`, built tersely.
+Constraint make(std::vector<Term> terms, double constant, Relation r, double s = strength::required) {
+    return Constraint(Expression{std::move(terms), constant}, r, s);
+}
+
+}  // namespace
+
+TEST(Solver, RequiredEqualitiesAndInequalitiesHold) {
+    Solver solver;
+    Variable left("left"), width("width"), right("right");
+    solver.addConstraint(make({{left, 1}}, -10, Relation::Equal));                       // left == 10
+    solver.addConstraint(make({{width, 1}}, -100, Relation::GreaterOrEqual));            // width >= 100
+    solver.addConstraint(make({{right, 1}, {left, -1}, {width, -1}}, 0, Relation::Equal));  // right == left + width
+    solver.addConstraint(make({{right, 1}}, -150, Relation::Equal, 500));                // right == 150, weak
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(left.value(), 10);
+    EXPECT_DOUBLE_EQ(width.value(), 140);
+    EXPECT_DOUBLE_EQ(right.value(), 150);
+
+    // A stronger wish the other way wins over the weaker one.
+    solver.addConstraint(make({{right, 1}}, -300, Relation::Equal, 750));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(right.value(), 300);
+}
+
+TEST(Solver, RemovingAConstraintGivesBackTheWeakerSolution) {
+    Solver solver;
+    Variable x("x");
+    auto weak = make({{x, 1}}, -10, Relation::Equal, 250);
+    auto floor = make({{x, 1}}, -50, Relation::GreaterOrEqual);
+    solver.addConstraint(weak);
+    solver.addConstraint(floor);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 50);
+    solver.removeConstraint(floor);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10);
+    EXPECT_FALSE(solver.hasConstraint(floor));
+    EXPECT_THROW(solver.removeConstraint(floor), SolverError);
+}
+
+TEST(Solver, ConflictingRequiredConstraintIsRefusedAndTheRestStillSolve) {
+    Solver solver;
+    Variable h("h"), y("y");
+    solver.addConstraint(make({{h, 1}}, -100, Relation::Equal));
+    solver.addConstraint(make({{y, 1}, {h, -1}}, -4, Relation::Equal));  // y == h + 4
+    for (auto conflicting : {make({{h, 1}}, -200, Relation::Equal), make({{h, 1}}, -150, Relation::GreaterOrEqual),
+                             make({{y, 1}}, -50, Relation::LessOrEqual)}) {
+        EXPECT_THROW(solver.addConstraint(conflicting), UnsatisfiableConstraint);
+        EXPECT_FALSE(solver.hasConstraint(conflicting));
+    }
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(h.value(), 100);
+    EXPECT_DOUBLE_EQ(y.value(), 104);
+    // A constant that moves a required constraint out of reach: refused, left out.
+    auto cap = make({{y, 1}}, -200, Relation::LessOrEqual);
+    auto again = make({{h, 1}}, -100, Relation::Equal);  // redundant until it moves
+    solver.addConstraint(cap);
+    solver.addConstraint(again);
+    EXPECT_THROW(solver.setConstant(cap, -50), UnsatisfiableConstraint);
+    EXPECT_THROW(solver.setConstant(again, -120), UnsatisfiableConstraint);
+    EXPECT_FALSE(solver.hasConstraint(cap));
+    EXPECT_FALSE(solver.hasConstraint(again));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(y.value(), 104);
+    // Still incremental afterwards.
+    Variable z("z");
+    solver.addConstraint(make({{z, 1}, {y, -2}}, 0, Relation::Equal));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(z.value(), 208);
+}
+
+TEST(Solver, ConstantsChangeInPlaceForRequiredAndWeakerConstraints) {
+    Solver solver;
+    Variable a("a"), b("b"), c("c");
+    auto pinA = make({{a, 1}}, -10, Relation::Equal);
+    auto gap = make({{b, 1}, {a, -1}}, -5, Relation::Equal);        // b == a + 5
+    auto wish = make({{c, 1}}, -40, Relation::Equal, 250);           // c == 40, weak
+    auto atLeast = make({{c, 1}, {b, -1}}, -1, Relation::GreaterOrEqual);  // c >= b + 1
+    for (auto& k : {pinA, gap, wish, atLeast}) solver.addConstraint(k);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(c.value(), 40);
+
+    solver.setConstant(gap, -50);  // b == a + 50 pushes c past its wish
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(b.value(), 60);
+    EXPECT_DOUBLE_EQ(c.value(), 61);
+
+    solver.setConstant(wish, -100);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(c.value(), 100);
+
+    solver.setConstant(atLeast, -200);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(c.value(), 260);
+
+    solver.setConstant(pinA, 0);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(b.value(), 50);
+    EXPECT_DOUBLE_EQ(c.value(), 250);
+}
+
+TEST(Solver, EditVariablesFollowSuggestionsWithinRequiredBounds) {
+    Solver solver;
+    Variable width("width"), half("half");
+    solver.addConstraint(make({{width, 1}}, -320, Relation::LessOrEqual));
+    solver.addConstraint(make({{half, 2}, {width, -1}}, 0, Relation::Equal));
+    solver.addEditVariable(width, 750);
+    EXPECT_THROW(solver.addEditVariable(width, 750), SolverError);
+    EXPECT_THROW(solver.addEditVariable(half, strength::required), SolverError);
+
+    struct Case {
+        double suggested, width;
+    };
+    for (auto [suggested, expected] : {Case{100, 100}, Case{500, 320}, Case{0, 0}, Case{250, 250}}) {
+        solver.suggestValue(width, suggested);
+        solver.updateVariables();
+        EXPECT_DOUBLE_EQ(width.value(), expected) << suggested;
+        EXPECT_DOUBLE_EQ(half.value(), expected / 2) << suggested;
+    }
+    solver.removeEditVariable(width);
+    EXPECT_FALSE(solver.hasEditVariable(width));
+    EXPECT_THROW(solver.suggestValue(width, 1), SolverError);
+}
+
+TEST(Solver, ChainOfViewsSolvesAndFollowsOneChange) {
+    Solver solver;
+    std::vector<Variable> left;
+    std::vector<Constraint> gaps;
+    for (int i = 0; i < 50; ++i) {
+        left.emplace_back("left" + std::to_string(i));
+        if (i == 0) solver.addConstraint(make({{left[0], 1}}, 0, Relation::Equal));
+        else {
+            gaps.push_back(make({{left[i], 1}, {left[i - 1], -1}}, -10, Relation::Equal));
+            solver.addConstraint(gaps.back());
+        }
+    }
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(left.back().value(), 490);
+    solver.setConstant(gaps.front(), -20);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(left.back().value(), 500);
+    solver.removeConstraint(gaps[9]);  // left10 == left9 + 10
+    solver.addConstraint(make({{left[10], 1}}, -1000, Relation::Equal, 1));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(left[9].value(), 100);
+    EXPECT_DOUBLE_EQ(left[10].value(), 1000);
+}
