@@ -6,7 +6,8 @@
 namespace {
 
 objc::ObjectRef mainBundle(id cls, SEL) {
-    static objc::ObjectRef bundle = objc::makeObject(static_cast<Class>(cls));
+    // Never destroyed: queues still running at exit may ask for it.
+    static id bundle = objc::makeObject(static_cast<Class>(cls)).leak();
     return bundle;
 }
 

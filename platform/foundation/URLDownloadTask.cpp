@@ -103,12 +103,15 @@ void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownlo
     auto run = std::make_shared<DownloadRun>(std::move(session), std::move(task));
     // In flight until the completion is queued for the delegate.
     MainQueue::shared().beginActivity();
-    std::thread([run] {
+    std::thread([run = std::move(run)]() mutable {
         try {
             run->run();
         } catch (const std::exception& e) {
             NSLog(std::string("download ended by an error: ") + e.what());
         }
+        // The session and task are let go before the work counts as done, so that
+        // whoever waits for it (the process's exit) finds no release still to come.
+        run.reset();
         MainQueue::shared().endActivity();
     }).detach();
 }
