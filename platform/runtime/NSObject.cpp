@@ -4,7 +4,18 @@
 
 namespace {
 
-objc::ObjectRef alloc(id self, SEL) { return class_createInstance(static_cast<Class>(self)); }
+objc::ObjectRef alloc(id self, SEL) { return class_createInstance(&objc::self<objc_class>(self)); }
+
+// Frees the object, destroying its C++ state, once its last reference is gone;
+// sent at any other time (to a class, or twice) it does nothing.
+void dealloc(id self, SEL) {
+    if (self->refcount.load(std::memory_order_relaxed) < 0) {
+        self->refcount.store(0, std::memory_order_relaxed);
+        delete self;
+    } else {
+        objc_log(std::string("objc: dealloc sent to a living ") + class_getName(object_getClass(self)) + "; ignored");
+    }
+}
 
 objc::ObjectRef newObject(id self, SEL) {
     objc::ObjectRef fresh = objc::send<objc::ObjectRef>(self, SEL_("alloc"));
@@ -33,6 +44,7 @@ void defineRootClass() {
         .classMethod("new", &newObject)
         .classMethod("class", &classOfClass)
         .method("init", &init)
+        .method("dealloc", &dealloc)
         .method("class", &classOf)
         .method("self", &selfOf)
         .method("respondsToSelector:", &respondsToSelector)
