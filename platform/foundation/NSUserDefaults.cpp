@@ -130,7 +130,7 @@ bool synchronize(id, SEL) { return true; }  // every change is already on disk
 
 objc::ClassRegistration defaultsClass("NSObject", [] {
     objc::ClassBuilder("NSUserDefaults", "NSObject")
-        .instances<NSUserDefaults>()
+        .instances<NSUserDefaults>(objc::PlainInit::givesNil)
         .classMethod("standardUserDefaults", &standardUserDefaults)
         .method("boolForKey:", &boolForKey)
         .method("setBool:forKey:", &setBoolForKey)

@@ -23,7 +23,12 @@ objc::ObjectRef newObject(id self, SEL) {
 }
 
 objc::ObjectRef classOfClass(id self, SEL) { return self; }
-objc::ObjectRef init(id self, SEL) { return self; }
+// Nil for an instance of a class whose objects a plain init cannot make.
+objc::ObjectRef init(id self, SEL) {
+    for (Class c = object_getClass(self); c; c = c->superclass)
+        if (c->plainInitGivesNil) return nullptr;
+    return self;
+}
 objc::ObjectRef classOf(id self, SEL) { return object_getClass(self); }
 objc::ObjectRef selfOf(id self, SEL) { return self; }
 

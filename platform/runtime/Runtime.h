@@ -129,6 +129,7 @@ struct objc_class : objc_object {
     bool meta = false;
     bool registered = false;
     std::atomic<ObjectFactory> factory{nullptr};  // read without the lock when making instances
+    bool plainInitGivesNil = false;  // set before the class is registered
     std::vector<objc_ivar*> ivars;  // own only
     std::size_t ivarCount = 0;      // with the superclasses'
     std::vector<Class> subclasses;
@@ -364,6 +365,11 @@ inline Method objc::lookupMethod(Class cls, SEL sel) {
 // Helper for defining a class from C++.
 namespace objc {
 
+// Whether a plain `init` makes a working instance of a C++-backed class. When
+// its C++ object needs more than its constructor gives (a store to load, a
+// queue to start), `init` answers nil and the class's own makers are the way.
+enum class PlainInit { works, givesNil };
+
 template <class T>
 objc_object* factoryFor() {
     return new T();
@@ -380,8 +386,9 @@ public:
     ClassBuilder(std::string_view name, std::string_view superclass);
     ClassBuilder(std::string_view name, Class superclass);
     template <class T>
-    ClassBuilder& instances() {
+    ClassBuilder& instances(PlainInit plainInit = PlainInit::works) {
         class_setFactory(cls_, &factoryFor<T>);
+        cls_->plainInitGivesNil = plainInit == PlainInit::givesNil;
         return *this;
     }
     ClassBuilder& ivar(std::string_view name) {
