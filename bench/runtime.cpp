@@ -1,6 +1,10 @@
 // Message sending against a direct virtual call, in one run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "VirtualBaseline.h"
 #include "platform/runtime/Runtime.h"
 
@@ -10,6 +14,7 @@ long value(id, SEL, long x) { return x + 1; }
 long (*original)(id, SEL, long) = nullptr;
 long passThrough(id self, SEL cmd, long x) { return original(self, cmd, x); }
 
+// Classes are defined once per process: a run may repeat each benchmark.
 Class plainClass() {
     static Class cls = objc::ClassBuilder("BenchPlain", "NSObject").method("value:", &value).build();
     return cls;
@@ -45,22 +50,48 @@ BENCHMARK(BM_CachedSend);
 void BM_HookedPassThroughSend(benchmark::State& state) { sendLoop(state, hookedClass()); }
 BENCHMARK(BM_HookedPassThroughSend);
 
-// A first send: the class's cache is dropped before every send.
+// First sends: many classes under one root whose caches are all dropped
+// between batches, each batch sending once to an instance of every class.
+constexpr int kUncachedClasses = 256;
+
+struct UncachedFamily {
+    Class root;
+    std::vector<objc::ObjectRef> instances;
+};
+
+long ping(id, SEL) { return 0; }
+long (*originalPing)(id, SEL) = nullptr;
+
+const UncachedFamily& uncachedFamily() {
+    static const UncachedFamily family = [] {
+        UncachedFamily f;
+        f.root = objc::ClassBuilder("BenchUncachedRoot", "NSObject").method("ping", &ping).build();
+        for (int i = 0; i < kUncachedClasses; ++i) {
+            Class c = objc::ClassBuilder("BenchUncached" + std::to_string(i), f.root).method("value:", &value).build();
+            f.instances.push_back(objc::makeObject(c));
+        }
+        return f;
+    }();
+    return family;
+}
+
 void BM_UncachedSend(benchmark::State& state) {
-    Class cls = objc::ClassBuilder("BenchUncached", "NSObject").method("value:", &value).build();
-    objc::ObjectRef obj = objc::makeObject(cls);
+    const UncachedFamily& family = uncachedFamily();
     SEL sel = SEL_("value:");
     long x = 0;
-    int n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // Adding a method invalidates the class's cache, as a hook would.
-        class_addMethod(cls, sel_registerName("flush" + std::to_string(n++)), &value, "q@:q");
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x));
+        // Hooking the root's method drops the caches of the root and every class below it.
+        MSHookMessageEx(family.root, SEL_("ping"), &ping, &originalPing);
+        auto start = std::chrono::steady_clock::now();
+        for (const objc::ObjectRef& obj : family.instances)
+            benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x));
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        // Reported per send, comparable with the other figures (hence a fixed
+        // number of batches: the per-send time would make the run far too long).
+        state.SetIterationTime(elapsed.count() / kUncachedClasses);
     }
 }
-BENCHMARK(BM_UncachedSend)->Iterations(2000);
+BENCHMARK(BM_UncachedSend)->UseManualTime()->Iterations(2000);
 
 }  // namespace
 

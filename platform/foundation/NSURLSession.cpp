@@ -143,8 +143,8 @@ NSURLSession& session(id obj) { return *static_cast<NSURLSession*>(obj); }
 ObjectRef defaultSessionConfiguration(id cls, SEL) { return objc::makeObject(static_cast<Class>(cls)); }
 
 ObjectRef sessionWithConfiguration(id, SEL, id, id delegate, id) {
-    auto s = objc::makeObject(NSURLSession::cls());
-    session(s).setUp(delegate);
+    auto s = objc::createInstance<NSURLSession>(NSURLSession::cls());
+    s->setUp(delegate);
     return s;
 }
 
@@ -175,7 +175,7 @@ objc::ClassRegistration configurationClass("NSObject", [] {
 
 objc::ClassRegistration sessionClass("NSObject", [] {
     objc::ClassBuilder("NSURLSession", "NSObject")
-        .instances<NSURLSession>()
+        .instances<NSURLSession>(objc::PlainInit::givesNil)
         .classMethod("sessionWithConfiguration:delegate:delegateQueue:", &sessionWithConfiguration)
         .method("downloadTaskWithURL:", &downloadTaskWithURL)
         .method("delegate", &sessionDelegate)

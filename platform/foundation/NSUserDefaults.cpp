@@ -159,7 +159,7 @@ bool synchronize(id obj, SEL) { return self(obj).synchronize(); }
 
 objc::ClassRegistration defaultsClass("NSObject", [] {
     objc::ClassBuilder("NSUserDefaults", "NSObject")
-        .instances<NSUserDefaults>()
+        .instances<NSUserDefaults>(objc::PlainInit::givesNil)
         .classMethod("standardUserDefaults", &standardUserDefaults)
         .method("boolForKey:", &boolForKey)
         .method("setBool:forKey:", &setBoolForKey)

@@ -3,45 +3,9 @@
 
 #include "RuntimeInternal.h"
 
-MethodCache::MethodCache(std::size_t capacity) : mask(capacity - 1), slots(new std::atomic<Method>[capacity]) {
-    for (std::size_t i = 0; i < capacity; ++i) slots[i].store(nullptr, std::memory_order_relaxed);
-}
-
 using namespace objc::internal;
 
 namespace {
-
-std::vector<const MethodCache*>& retiredCaches() {
-    static auto* list = new std::vector<const MethodCache*>;
-    return *list;
-}
-
-void retire(const MethodCache* cache) {
-    if (cache) retiredCaches().push_back(cache);
-}
-
-void insertSlot(MethodCache* cache, Method m) {
-    std::size_t i = m->sel->hash & cache->mask;
-    while (cache->slots[i].load(std::memory_order_relaxed)) i = (i + 1) & cache->mask;
-    cache->slots[i].store(m, std::memory_order_release);
-    ++cache->used;
-}
-
-void cacheLocked(Class cls, Method m) {
-    auto* cache = const_cast<MethodCache*>(cls->cache.load(std::memory_order_relaxed));
-    if (cache && (cache->used + 1) * 4 <= (cache->mask + 1) * 3) {
-        insertSlot(cache, m);
-        return;
-    }
-    std::size_t capacity = cache ? (cache->mask + 1) * 2 : 16;
-    auto* grown = new MethodCache(capacity);
-    if (cache)
-        for (std::size_t i = 0; i <= cache->mask; ++i)
-            if (Method old = cache->slots[i].load(std::memory_order_relaxed)) insertSlot(grown, old);
-    insertSlot(grown, m);
-    cls->cache.store(grown, std::memory_order_release);
-    retire(cache);
-}
 
 Method findInChainLocked(Class cls, SEL sel) {
     for (Class c = cls; c; c = c->superclass)
@@ -63,11 +27,6 @@ Method ownMethodLocked(Class cls, SEL sel) {
     for (Method m : cls->methods)
         if (m->sel == sel) return m;
     return nullptr;
-}
-
-void flushCaches(Class cls) {
-    retire(cls->cache.exchange(nullptr, std::memory_order_acq_rel));
-    for (Class sub : cls->subclasses) flushCaches(sub);
 }
 
 }  // namespace objc::internal
@@ -113,11 +72,30 @@ bool class_respondsToSelector(Class cls, SEL sel) { return cls && sel && objc::l
 namespace objc {
 
 Method lookupMethodSlow(Class cls, SEL sel) {
+    detail::registerReader();  // later lookups on this thread may use the caches
     std::lock_guard guard(runtimeLock());
     Method m = findInChainLocked(cls, sel);
-    cacheLocked(cls, m ? m : sel->absent);
+    cacheLocked(cls, sel, m);
     return m;
 }
+
+namespace detail {
+
+GenericImp superImp(Class cls, id self, SEL sel, const Signature& want) {
+    Method m = cls ? lookupMethod(cls, sel) : nullptr;
+    if (!m) throwUnrecognized(self, sel);
+    if (!sameSignature(*m->sig, want)) throwMismatch(self, sel, *m->sig, want);
+    return m->imp.load(std::memory_order_acquire);
+}
+
+GenericImp impSlow(id self, SEL sel, const Signature& want) {
+    Method m = lookupMethod(self->isa, sel);
+    if (!m) throwUnrecognized(self, sel);
+    if (!sameSignature(*m->sig, want)) throwMismatch(self, sel, *m->sig, want);
+    return m->imp.load(std::memory_order_acquire);
+}
+
+}  // namespace detail
 
 bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const char* types) {
     if (!cls || !sel || !imp || !types) return false;
@@ -133,7 +111,8 @@ bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const c
     return true;
 }
 
-void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacement, GenericImp* slot) {
+void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacement, GenericImp* slot,
+                 GenericImp (*superCall)(Class superclass)) {
     if (!cls || !sel || !replacement) {
         objc_log(std::string("MS:Warning: nil ") + (!cls ? "class" : !sel ? "message" : "implementation") +
                  " argument for [" + class_getName(cls) + " " + (sel ? sel_getName(sel) : "nil") + "]");
@@ -150,12 +129,18 @@ void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacemen
                  "]: the method has " + std::string(found->sig->encoding) + ", the replacement " + sig.encoding + "; not hooked");
         return;
     }
-    GenericImp previous = found->imp.load(std::memory_order_acquire);
-    if (slot) *slot = previous;  // visible before the replacement can run
     if (found == ownMethodLocked(cls, sel)) {
+        if (slot) *slot = found->imp.load(std::memory_order_acquire);  // visible before the replacement can run
         found->imp.store(replacement, std::memory_order_release);
     } else {
-        // Inherited: the replacement goes on this class alone; the slot runs the inherited code.
+        // Inherited: the replacement goes on this class alone; the slot calls up to the superclass.
+        GenericImp up = superCall ? superCall(cls->superclass) : nullptr;
+        if (!up && superCall) {
+            objc_log(std::string("MS:Warning: no call-up left for [") + class_getName(cls) + " " + sel_getName(sel) +
+                     "]; the original is the inherited implementation as it is now");
+        }
+        if (!up) up = found->imp.load(std::memory_order_acquire);
+        if (slot) *slot = up;
         cls->methods.push_back(new objc_method{sel, found->sig, {replacement}});
     }
     flushCaches(cls);

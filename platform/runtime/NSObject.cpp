@@ -4,7 +4,18 @@
 
 namespace {
 
-objc::ObjectRef alloc(id self, SEL) { return class_createInstance(static_cast<Class>(self)); }
+objc::ObjectRef alloc(id self, SEL) { return class_createInstance(&objc::self<objc_class>(self)); }
+
+// Frees the object, destroying its C++ state, once its last reference is gone;
+// sent at any other time (to a class, or twice) it does nothing.
+void dealloc(id self, SEL) {
+    if (self->refcount.load(std::memory_order_relaxed) < 0) {
+        self->refcount.store(0, std::memory_order_relaxed);
+        delete self;
+    } else {
+        objc_log(std::string("objc: dealloc sent to a living ") + class_getName(object_getClass(self)) + "; ignored");
+    }
+}
 
 objc::ObjectRef newObject(id self, SEL) {
     objc::ObjectRef fresh = objc::send<objc::ObjectRef>(self, SEL_("alloc"));
@@ -12,7 +23,12 @@ objc::ObjectRef newObject(id self, SEL) {
 }
 
 objc::ObjectRef classOfClass(id self, SEL) { return self; }
-objc::ObjectRef init(id self, SEL) { return self; }
+// Nil for an instance of a class whose objects a plain init cannot make.
+objc::ObjectRef init(id self, SEL) {
+    for (Class c = object_getClass(self); c; c = c->superclass)
+        if (c->plainInitGivesNil) return nullptr;
+    return self;
+}
 objc::ObjectRef classOf(id self, SEL) { return object_getClass(self); }
 objc::ObjectRef selfOf(id self, SEL) { return self; }
 
@@ -33,6 +49,7 @@ void defineRootClass() {
         .classMethod("new", &newObject)
         .classMethod("class", &classOfClass)
         .method("init", &init)
+        .method("dealloc", &dealloc)
         .method("class", &classOf)
         .method("self", &selfOf)
         .method("respondsToSelector:", &respondsToSelector)

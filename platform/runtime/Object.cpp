@@ -1,5 +1,7 @@
 #include "Object.h"
 
+#include "Runtime.h"
+
 objc_object::~objc_object() {
     if (auto* link = weakLink.load(std::memory_order_acquire)) link->releaseLink();
 }
@@ -12,7 +14,10 @@ void objc_release(id obj) noexcept {
     if (!obj) return;
     if (obj->refcount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     if (auto* link = obj->weakLink.load(std::memory_order_acquire)) link->clear();
-    delete obj;
+    obj->refcount.store(objc::kDeallocating, std::memory_order_relaxed);
+    // A message, so that subclasses and hooks see it; the root's dealloc frees the object.
+    if (obj->isa) objc::send(obj, SEL_("dealloc"));
+    else delete obj;
 }
 
 namespace objc {

@@ -31,6 +31,11 @@ namespace objc {
 
 class WeakLink;
 
+// The count of an object whose dealloc is running: far from zero, so that a
+// reference taken and dropped inside dealloc does not free the object again,
+// and below zero, so that a weak reference can no longer retain it.
+inline constexpr int32_t kDeallocating = INT32_MIN / 2;
+
 // Strong, intrusive reference. Constructing from a raw pointer retains it.
 template <class T>
 class Ref {

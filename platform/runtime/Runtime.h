@@ -8,19 +8,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "MethodCache.h"
 #include "Object.h"
 #include "Signature.h"
+#include "SuperCall.h"
 
 struct objc_method;
 
 struct Selector {
     std::string name;
     std::size_t hash;
-    // Cached for classes that do not answer this selector, so that asking again
-    // (respondsToSelector:, optional delegate messages) takes no lock.
-    objc_method* absent;
 };
 
 SEL sel_registerName(std::string_view name);
@@ -94,7 +94,10 @@ bool class_isSubclassOf(Class cls, Class ancestor);
 
 namespace objc {
 bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const char* types);
-void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacement, GenericImp* slot);
+// `superCall` makes the slot of a hook on an inherited method (see SuperCall.h);
+// without one that slot holds the inherited implementation as it is now.
+void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacement, GenericImp* slot,
+                 GenericImp (*superCall)(Class superclass) = nullptr);
 Method lookupMethodSlow(Class cls, SEL sel);
 inline Method lookupMethod(Class cls, SEL sel);  // cached; defined below
 [[noreturn]] void throwUnrecognized(id self, SEL sel);
@@ -110,13 +113,31 @@ bool class_addMethod(Class cls, SEL sel, F imp, const char* types) {
 }
 
 // The substrate hooking call. After it, `sel` sent to `cls` runs `replacement`
-// and `*slot` holds the implementation that was in force before.
+// and `*slot` runs what was in force before: the class's own implementation, or
+// for an inherited method, the superclass's implementation as it is at each call.
 template <class F>
 void MSHookMessageEx(Class cls, SEL sel, F replacement, F* slot) {
     objc::hookMessage(cls, sel, objc::ImpTraits<F>::signature(),
                       reinterpret_cast<objc::GenericImp>(replacement),
-                      reinterpret_cast<objc::GenericImp*>(slot));
+                      reinterpret_cast<objc::GenericImp*>(slot), &objc::detail::SuperCall<F>::make);
 }
+
+// Class objects are objects too: their isa is the meta-class.
+struct objc_class : objc_object {
+    std::string name;
+    Class superclass = nullptr;
+    bool meta = false;
+    bool registered = false;
+    std::atomic<ObjectFactory> factory{nullptr};  // read without the lock when making instances
+    bool plainInitGivesNil = false;  // set before the class is registered
+    std::vector<objc_ivar*> ivars;  // own only
+    std::size_t ivarCount = 0;      // with the superclasses'
+    std::vector<Class> subclasses;
+    // own methods by selector; guarded by the runtime lock
+    std::vector<Method> methods;
+    // lookup cache, replaced wholesale on change; read without a lock
+    std::atomic<const MethodCache*> cache{nullptr};
+};
 
 // --- message sending ---------------------------------------------------------
 
@@ -166,6 +187,42 @@ R convertResult(ObjectRef&& r, SEL sel) {
     }
 }
 
+// Out of line: the implementation of `sel` for `self` when the cache has no
+// entry of exactly this signature record; raises what a failed send raises.
+[[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
+
+template <class RN, class... A>
+[[gnu::noinline, gnu::cold]] RN dispatchSlow(id self, SEL sel, A... a) {
+    using Fn = RN (*)(id, SEL, A...);
+    return reinterpret_cast<Fn>(impSlow(self, sel, ImpTraits<Fn>::signature()))(self, sel, a...);
+}
+
+// Calls the implementation of `sel` for `self`: a cache probe and the call
+// when the cache holds it under this very signature record, the rest out of line.
+template <class RN, class... A>
+[[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
+    using Fn = RN (*)(id, SEL, A...);
+    if (CacheReader* reader = currentReader) [[likely]] {
+        std::uint64_t entered = enterProbe(reader);
+        if (const MethodCache* cache = self->isa->cache.load(std::memory_order_acquire)) [[likely]] {
+            const std::size_t mask = cache->mask;
+            const MethodCacheEntry* entries = cache->entries();
+            for (std::size_t i = MethodCache::start(sel, mask);; i = (i + 1) & mask) {
+                SEL s = entries[i].sel.load(std::memory_order_acquire);
+                if (s == sel) [[likely]] {
+                    if (entries[i].sig != &ImpTraits<Fn>::signature()) [[unlikely]] break;
+                    auto fn = reinterpret_cast<Fn>(entries[i].imp);
+                    leaveProbe(reader, entered);
+                    return fn(self, sel, a...);
+                }
+                if (!s) break;
+            }
+        }
+        leaveProbe(reader, entered);
+    }
+    return dispatchSlow<RN, A...>(self, sel, a...);
+}
+
 }  // namespace detail
 
 // Sends `sel` to `self`. Sending to nil returns a zero value. A method whose
@@ -174,19 +231,16 @@ R convertResult(ObjectRef&& r, SEL sel) {
 template <class R = void, class... Args>
 R send(id self, SEL sel, Args&&... args) {
     using RN = typename detail::ResultNorm<R>::type;
-    using Fn = RN (*)(id, SEL, detail::ArgNormT<Args>...);
     if (!self) return R();  // not R{}: clang takes no void{}
-    Method m = lookupMethod(self->isa, sel);
-    if (!m) throwUnrecognized(self, sel);
-    const Signature& want = ImpTraits<Fn>::signature();
-    if (m->sig != &want && !sameSignature(*m->sig, want)) throwMismatch(self, sel, *m->sig, want);
-    auto fn = reinterpret_cast<Fn>(m->imp.load(std::memory_order_acquire));
+    auto call = [&] {
+        return detail::dispatch<RN, detail::ArgNormT<Args>...>(self, sel, detail::normArg(std::forward<Args>(args))...);
+    };
     if constexpr (std::is_void_v<R>) {
-        fn(self, sel, detail::normArg(std::forward<Args>(args))...);
+        call();
     } else if constexpr (std::is_same_v<RN, ObjectRef>) {
-        return detail::convertResult<R>(fn(self, sel, detail::normArg(std::forward<Args>(args))...), sel);
+        return detail::convertResult<R>(call(), sel);
     } else {
-        return fn(self, sel, detail::normArg(std::forward<Args>(args))...);
+        return call();
     }
 }
 
@@ -219,7 +273,14 @@ auto sendIfAnswered(id self, SEL sel, Args&&... args)
 // parameter types; nil converts to the zero value of any type.
 Value sendDynamic(id self, SEL sel, std::span<const Value> args);
 
-// Typed access to the C++ object behind a receiver, checked.
+// Thrown when an object is not of the C++ type a caller expects.
+class WrongClass : public std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+[[noreturn, gnu::cold]] void throwWrongClass(id obj, const std::type_info& expected);
+
+// The C++ object behind a receiver, or nullptr when it is nil or of another type.
 template <class T>
 T* as(id obj) {
     // An instance of exactly the class a C++ type registers is made by that type's factory.
@@ -229,8 +290,46 @@ T* as(id obj) {
     return dynamic_cast<T*>(obj);
 }
 
+// The C++ object behind a receiver, checked: an implementation's way to reach
+// its own state. Raises WrongClass, naming the object's class, when the object
+// is nil or not a T.
+template <class T>
+T& self(id obj) {
+    if (T* t = as<T>(obj)) [[likely]] return *t;
+    throwWrongClass(obj, typeid(T));
+}
+
+// The same, for a pointer that may be nil: nullptr for nil, WrongClass for another type.
+template <class T>
+T* cast(id obj) {
+    return obj ? &self<T>(obj) : nullptr;
+}
+
 // The class with this name, which must exist.
 Class requireClass(std::string_view name);
+
+// A class looked up by name once, on first use, then kept:
+//     Class NSDate::cls() { static constinit objc::ClassHandle c{"NSDate"}; return c; }
+class ClassHandle {
+public:
+    constexpr explicit ClassHandle(std::string_view name) : name_(name) {}
+    // The class, which must exist by the first call (requireClass).
+    Class get() const {
+        if (Class cls = cls_.load(std::memory_order_acquire)) [[likely]] return cls;
+        return lookUp(true);
+    }
+    operator Class() const { return get(); }
+    // The class, or nil while it does not exist (asked again next time).
+    Class find() const {
+        if (Class cls = cls_.load(std::memory_order_acquire)) [[likely]] return cls;
+        return lookUp(false);
+    }
+
+private:
+    Class lookUp(bool required) const;
+    std::string_view name_;
+    mutable std::atomic<Class> cls_{nullptr};
+};
 
 // alloc followed by init, the usual way of making an object from C++.
 ObjectRef makeObject(Class cls);
@@ -245,51 +344,31 @@ Ref<T> make(Class cls) {
 // A new, uninitialised instance of `cls` as its C++ type T.
 template <class T>
 Ref<T> createInstance(Class cls) {
-    return Ref<T>::adopt(static_cast<T*>(class_createInstance(cls).leak()));
+    ObjectRef made = class_createInstance(cls);
+    self<T>(made.get());  // a class whose factory makes something else is a programming error
+    return Ref<T>::adopt(static_cast<T*>(made.leak()));
 }
 
 }  // namespace objc
 
-// Class objects are objects too: their isa is the meta-class.
-struct objc_class : objc_object {
-    std::string name;
-    Class superclass = nullptr;
-    bool meta = false;
-    bool registered = false;
-    std::atomic<ObjectFactory> factory{nullptr};  // read without the lock when making instances
-    std::vector<objc_ivar*> ivars;  // own only
-    std::size_t ivarCount = 0;      // with the superclasses'
-    std::vector<Class> subclasses;
-    // own methods by selector; guarded by the runtime lock
-    std::vector<Method> methods;
-    // lookup cache, replaced wholesale on change; read without a lock
-    std::atomic<const struct MethodCache*> cache{nullptr};
-};
-
-// Lookup caches: an open-addressed table of methods per class, published with
-// release stores and probed without a lock. A change to a class's methods
-// replaces its table (and its subclasses') with nothing; replaced tables are
-// kept, because a reader on another thread may still be probing one.
-struct MethodCache {
-    explicit MethodCache(std::size_t capacity);
-    std::size_t mask;
-    std::size_t used = 0;  // written under the runtime lock only
-    std::unique_ptr<std::atomic<Method>[]> slots;
-};
-
 inline Method objc::lookupMethod(Class cls, SEL sel) {
-    if (const MethodCache* cache = cls->cache.load(std::memory_order_acquire)) {
-        for (std::size_t i = sel->hash & cache->mask;; i = (i + 1) & cache->mask) {
-            Method m = cache->slots[i].load(std::memory_order_acquire);
-            if (!m) break;
-            if (m->sel == sel) return m->sig ? m : nullptr;  // no signature: known to be absent
-        }
+    if (detail::CacheReader* reader = detail::currentReader) {
+        std::uint64_t entered = detail::enterProbe(reader);
+        const MethodCacheEntry* e = detail::findEntry(cls->cache.load(std::memory_order_acquire), sel);
+        Method m = e ? e->method : nullptr;  // an entry without a method: known to be absent
+        detail::leaveProbe(reader, entered);
+        if (e) return m;
     }
     return lookupMethodSlow(cls, sel);
 }
 
 // Helper for defining a class from C++.
 namespace objc {
+
+// Whether a plain `init` makes a working instance of a C++-backed class. When
+// its C++ object needs more than its constructor gives (a store to load, a
+// queue to start), `init` answers nil and the class's own makers are the way.
+enum class PlainInit { works, givesNil };
 
 template <class T>
 objc_object* factoryFor() {
@@ -309,8 +388,9 @@ public:
     ClassBuilder(std::string_view name, std::string_view superclass);
     ClassBuilder(std::string_view name, Class superclass);
     template <class T>
-    ClassBuilder& instances() {
+    ClassBuilder& instances(PlainInit plainInit = PlainInit::works) {
         class_setFactory(cls_, &factoryFor<T>);
+        cls_->plainInitGivesNil = plainInit == PlainInit::givesNil;
         return *this;
     }
     ClassBuilder& ivar(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "Runtime.h"
 
@@ -20,6 +21,15 @@ void ensureRootClass();
 
 // Drops the lookup caches of `cls` and of every class below it. Lock held.
 void flushCaches(Class cls);
+
+// Records in `cls`'s cache what a send of `sel` finds (`m`, or nothing). Lock held.
+void cacheLocked(Class cls, SEL sel, Method m);
+
+// Frees replaced caches once no send can be probing them. Lock held.
+void retireCaches(std::vector<const MethodCache*> caches);
+
+// Replaced caches not yet freed; for tests. Lock held.
+std::size_t retiredCachesPending();
 
 // Lock held.
 Method ownMethodLocked(Class cls, SEL sel);

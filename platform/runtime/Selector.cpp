@@ -19,8 +19,7 @@ SEL sel_registerName(std::string_view name) {
     auto& t = table();
     std::lock_guard guard(t.lock);
     if (auto it = t.byName.find(name); it != t.byName.end()) return it->second;
-    auto* sel = new Selector{std::string(name), std::hash<std::string_view>{}(name), nullptr};
-    sel->absent = new objc_method{sel, nullptr, {nullptr}};
+    auto* sel = new Selector{std::string(name), std::hash<std::string_view>{}(name)};
     t.byName.emplace(sel->name, sel);
     return sel;
 }

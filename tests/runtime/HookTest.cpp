@@ -48,13 +48,30 @@ TEST(Hook, InheritedMethodIsAddedToThatClassOnly) {
     EXPECT_EQ(Family::ask(f.leaf), 1);
     MSHookMessageEx(f.sibling, SEL_("answer"), &hookedAnswer, &originalAnswer);
 
-    EXPECT_EQ(originalAnswer, &answerBase) << "slot runs the inherited implementation";
+    EXPECT_EQ(originalAnswer(objc::makeObject(f.sibling), SEL_("answer")), 1) << "slot runs the inherited implementation";
     EXPECT_EQ(Family::ask(f.sibling), 101);
     EXPECT_EQ(Family::ask(f.leaf), 101) << "the hooked class's own subclasses see it";
     EXPECT_EQ(Family::ask(f.base), 1) << "superclass unchanged";
     EXPECT_EQ(Family::ask(f.child), 2) << "sibling unchanged";
     EXPECT_NE(class_getOwnMethod(f.sibling, SEL_("answer")), nullptr);
     EXPECT_EQ(class_getInstanceMethod(f.base, SEL_("answer"))->imp.load(), reinterpret_cast<objc::GenericImp>(&answerBase));
+}
+
+long (*originalBelow)(id, SEL) = nullptr;
+long hookedBelow(id self, SEL cmd) { return originalBelow(self, cmd) + 10; }
+
+TEST(Hook, InheritedHookCallsUpToTheSuperclassAsItIsAtEachCall) {
+    Family f;
+    MSHookMessageEx(f.leaf, SEL_("answer"), &hookedBelow, &originalBelow);
+    EXPECT_EQ(Family::ask(f.leaf), 11);
+
+    // Hooks installed above it afterwards, on the superclass and then on the root of the chain.
+    MSHookMessageEx(f.base, SEL_("answer"), &hookedAnswer, &originalAnswer);
+    EXPECT_EQ(Family::ask(f.leaf), 111) << "a later hook on an ancestor is not missed";
+    MSHookMessageEx(f.sibling, SEL_("answer"), &hookedGreet, &originalGreet);
+    EXPECT_EQ(Family::ask(f.leaf), 1111) << "nor one on the direct superclass";
+    EXPECT_EQ(Family::ask(f.sibling), 1101);
+    EXPECT_EQ(Family::ask(f.child), 2);
 }
 
 TEST(Hook, ClassMethodsHookOnTheMetaClass) {

@@ -118,3 +118,92 @@ TEST(Objects, ASecondDefinitionOfAClassIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> deallocLog;
+void (*originalDealloc)(id, SEL) = nullptr;
+void hookedDealloc(id self, SEL cmd) {
+    deallocLog.push_back(std::string("hook ") + class_getName(object_getClass(self)));
+    originalDealloc(self, cmd);
+}
+void subclassDealloc(id self, SEL cmd) {
+    deallocLog.push_back("subclass");
+    // Runs the superclass's dealloc, as an override calls [super dealloc].
+    Method up = class_getInstanceMethod(class_getSuperclass(object_getClass(self)), cmd);
+    reinterpret_cast<void (*)(id, SEL)>(up->imp.load())(self, cmd);
+}
+
+TEST(Objects, DeallocIsAMessageSeenByOverridesAndHooks) {
+    Class base = objc::ClassBuilder(uniqueName("Dying"), "NSObject").instances<Tracked>().build();
+    Class sub = objc::ClassBuilder(uniqueName("DyingSub"), base).method("dealloc", &subclassDealloc).build();
+    MSHookMessageEx(base, SEL_("dealloc"), &hookedDealloc, &originalDealloc);
+    deallocLog.clear();
+    int before = destroyed;
+    WeakRef<objc_object> weak;
+    {
+        ObjectRef obj = objc::makeObject(sub);
+        weak = obj.get();
+    }
+    EXPECT_EQ(deallocLog, (std::vector<std::string>{"subclass", "hook " + std::string(class_getName(sub))}));
+    EXPECT_EQ(destroyed, before + 1) << "the C++ state is destroyed exactly once";
+    EXPECT_FALSE(weak.lock());
+}
+
+void retainingDealloc(id self, SEL cmd) {
+    { ObjectRef again(self); }  // a reference taken and dropped while dying frees nothing
+    reinterpret_cast<void (*)(id, SEL)>(class_getInstanceMethod(objc_getClass("NSObject"), cmd)->imp.load())(self, cmd);
+}
+
+TEST(Objects, DeallocRunsOnceWhateverItIsSentOrTakes) {
+    RuntimeLog log;
+    Class cls = objc::ClassBuilder(uniqueName("Clinging"), "NSObject")
+                    .instances<Tracked>()
+                    .method("dealloc", &retainingDealloc)
+                    .build();
+    int before = destroyed;
+    ObjectRef obj = objc::makeObject(cls);
+    send(obj, SEL_("dealloc"));  // sent by hand to a living object
+    EXPECT_EQ(destroyed, before) << "a living object is not freed";
+    EXPECT_TRUE(log.contains("dealloc sent to a living"));
+    obj = nullptr;
+    EXPECT_EQ(destroyed, before + 1);
+}
+
+struct Other : objc_object {};
+
+TEST(Objects, CheckedCastNamesTheClassOfAWrongObject) {
+    Class tracked = objc::ClassBuilder(uniqueName("Backed"), "NSObject").instances<Tracked>().build();
+    std::string otherName = uniqueName("Unbacked");
+    Class other = objc::ClassBuilder(otherName, "NSObject").instances<Other>().build();
+    ObjectRef good = objc::makeObject(tracked);
+    ObjectRef bad = objc::makeObject(other);
+
+    EXPECT_EQ(&objc::self<Tracked>(good), good.get());
+    EXPECT_EQ(objc::cast<Tracked>(good), good.get());
+    EXPECT_EQ(objc::cast<Tracked>(nullptr), nullptr);
+    try {
+        objc::self<Tracked>(bad);
+        ADD_FAILURE() << "no error";
+    } catch (const objc::WrongClass& e) {
+        EXPECT_NE(std::string(e.what()).find("an instance of " + otherName + " is not a"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Tracked"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(objc::cast<Tracked>(bad), objc::WrongClass);
+    EXPECT_THROW(objc::self<Tracked>(nullptr), objc::WrongClass);
+    EXPECT_THROW(objc::createInstance<Tracked>(other), objc::WrongClass);
+}
+
+TEST(Objects, ClassHandleLooksUpOnceTheClassExists) {
+    static std::string name = uniqueName("Later");
+    static constinit objc::ClassHandle handle{""};
+    objc::ClassHandle later{name};
+    EXPECT_EQ(later.find(), nullptr);
+    EXPECT_THROW(later.get(), std::logic_error);
+    Class cls = objc::ClassBuilder(name, "NSObject").build();
+    EXPECT_EQ(later.find(), cls);
+    EXPECT_EQ(static_cast<Class>(later), cls);
+    EXPECT_THROW(handle.get(), std::logic_error);
+}
+
+}  // namespace
