@@ -111,7 +111,7 @@ bool isEqual(id obj, SEL, id other) {
 
 objc::ClassRegistration fontClass("NSObject", [] {
     objc::ClassBuilder("UIFont", "NSObject")
-        .instances<UIFont>()
+        .instances<UIFont>(objc::PlainInit::givesNil)
         .classMethod("fontWithName:size:", &fontWithNameSize)
         .classMethod("systemFontOfSize:", &systemFontOfSize)
         .classMethod("systemFontOfSize:weight:", &systemFontOfSizeWeight)

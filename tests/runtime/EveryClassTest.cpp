@@ -1,7 +1,7 @@
 // Every class the process has, made with a plain new and sent each of its
 // argument-free and one-object-argument instance messages: a working object
-// or nil, never a crash. Errors of the runtime's own kinds, and invalid-argument
-// exceptions (a device raises those too), are answers.
+// or nil, never a crash. Errors of the runtime's own kinds, and the platform's
+// refusals of a programming error (a device raises those too), are answers.
 #include <filesystem>
 #include <set>
 
@@ -24,7 +24,7 @@ void runtimeErrorsAllowed(F&& f) {
     } catch (const objc::SignatureMismatch&) {
     } catch (const UnrecognizedSelector&) {
     } catch (const objc::WrongClass&) {
-    } catch (const std::invalid_argument&) {  // the platform's invalid-argument exception, raised on a device too
+    } catch (const std::logic_error&) {  // an invalid argument or a misuse UIKit refuses, raised on a device too
     }
 }
 
