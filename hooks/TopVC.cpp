@@ -28,7 +28,7 @@ objc::ObjectRef topViewController() {
 }  // namespace vorl
 
 Class TopVC::cls() {
-    static Class c = objc::requireClass("TopVC");
+    static constinit objc::ClassHandle c{"TopVC"};
     return c;
 }
 

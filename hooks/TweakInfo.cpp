@@ -7,7 +7,7 @@ std::string Tweaks::forApp() const { return "Facebook"; }
 std::string Tweaks::emoji() const { return "\U0001F98A"; }  // fox face
 
 Class TweakInfo::cls() {
-    static Class c = objc::requireClass("TweakInfo");
+    static constinit objc::ClassHandle c{"TweakInfo"};
     return c;
 }
 

@@ -5,11 +5,11 @@
 using objc::ObjectRef;
 
 Class NSArray::cls() {
-    static Class c = objc::requireClass("NSArray");
+    static constinit objc::ClassHandle c{"NSArray"};
     return c;
 }
 Class NSMutableArray::cls() {
-    static Class c = objc::requireClass("NSMutableArray");
+    static constinit objc::ClassHandle c{"NSMutableArray"};
     return c;
 }
 

@@ -6,7 +6,7 @@
 using objc::ObjectRef;
 
 Class NSData::cls() {
-    static Class c = objc::requireClass("NSData");
+    static constinit objc::ClassHandle c{"NSData"};
     return c;
 }
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 Class NSDate::cls() {
-    static Class c = objc::requireClass("NSDate");
+    static constinit objc::ClassHandle c{"NSDate"};
     return c;
 }
 

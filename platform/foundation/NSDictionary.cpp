@@ -8,11 +8,11 @@
 using objc::ObjectRef;
 
 Class NSDictionary::cls() {
-    static Class c = objc::requireClass("NSDictionary");
+    static constinit objc::ClassHandle c{"NSDictionary"};
     return c;
 }
 Class NSMutableDictionary::cls() {
-    static Class c = objc::requireClass("NSMutableDictionary");
+    static constinit objc::ClassHandle c{"NSMutableDictionary"};
     return c;
 }
 

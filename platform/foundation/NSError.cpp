@@ -5,7 +5,7 @@
 using objc::ObjectRef;
 
 Class NSError::cls() {
-    static Class c = objc::requireClass("NSError");
+    static constinit objc::ClassHandle c{"NSError"};
     return c;
 }
 

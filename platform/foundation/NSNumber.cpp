@@ -8,7 +8,7 @@
 using objc::ObjectRef;
 
 Class NSNumber::cls() {
-    static Class c = objc::requireClass("NSNumber");
+    static constinit objc::ClassHandle c{"NSNumber"};
     return c;
 }
 

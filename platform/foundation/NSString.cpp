@@ -6,12 +6,12 @@
 using objc::ObjectRef;
 
 Class NSString::cls() {
-    static Class c = objc::requireClass("NSString");
+    static constinit objc::ClassHandle c{"NSString"};
     return c;
 }
 
 Class NSMutableString::cls() {
-    static Class c = objc::requireClass("NSMutableString");
+    static constinit objc::ClassHandle c{"NSMutableString"};
     return c;
 }
 

@@ -8,7 +8,7 @@
 using objc::ObjectRef;
 
 Class NSTimer::cls() {
-    static Class c = objc::requireClass("NSTimer");
+    static constinit objc::ClassHandle c{"NSTimer"};
     return c;
 }
 

@@ -7,7 +7,7 @@
 using objc::ObjectRef;
 
 Class NSURL::cls() {
-    static Class c = objc::requireClass("NSURL");
+    static constinit objc::ClassHandle c{"NSURL"};
     return c;
 }
 

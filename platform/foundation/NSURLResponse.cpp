@@ -6,12 +6,12 @@
 using objc::ObjectRef;
 
 Class NSURLResponse::cls() {
-    static Class c = objc::requireClass("NSURLResponse");
+    static constinit objc::ClassHandle c{"NSURLResponse"};
     return c;
 }
 
 Class NSHTTPURLResponse::cls() {
-    static Class c = objc::requireClass("NSHTTPURLResponse");
+    static constinit objc::ClassHandle c{"NSHTTPURLResponse"};
     return c;
 }
 

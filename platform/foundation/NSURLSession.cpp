@@ -8,19 +8,19 @@
 using objc::ObjectRef;
 
 Class NSURLSessionConfiguration::cls() {
-    static Class c = objc::requireClass("NSURLSessionConfiguration");
+    static constinit objc::ClassHandle c{"NSURLSessionConfiguration"};
     return c;
 }
 Class NSURLSession::cls() {
-    static Class c = objc::requireClass("NSURLSession");
+    static constinit objc::ClassHandle c{"NSURLSession"};
     return c;
 }
 Class NSURLSessionTask::cls() {
-    static Class c = objc::requireClass("NSURLSessionTask");
+    static constinit objc::ClassHandle c{"NSURLSessionTask"};
     return c;
 }
 Class NSURLSessionDownloadTask::cls() {
-    static Class c = objc::requireClass("NSURLSessionDownloadTask");
+    static constinit objc::ClassHandle c{"NSURLSessionDownloadTask"};
     return c;
 }
 

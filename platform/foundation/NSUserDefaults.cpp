@@ -35,7 +35,7 @@ ObjectRef immutableCopy(id value) {
 }  // namespace
 
 Class NSUserDefaults::cls() {
-    static Class c = objc::requireClass("NSUserDefaults");
+    static constinit objc::ClassHandle c{"NSUserDefaults"};
     return c;
 }
 
@@ -147,8 +147,8 @@ std::string_view keyText(id key) {
 ObjectRef standardUserDefaults(id, SEL) { return &NSUserDefaults::standard(); }
 bool boolForKey(id obj, SEL, id key) {
     // Every hooked call comes here: the class test is made without a call.
-    static const Class stringClass = NSString::cls();
-    auto* text = key && key->isa == stringClass ? static_cast<NSString*>(key) : objc::as<NSString>(key);
+    static constinit objc::ClassHandle stringClass{"NSString"};
+    auto* text = key && key->isa == stringClass.get() ? static_cast<NSString*>(key) : objc::as<NSString>(key);
     return text && self(obj).boolForKey(key, text->text);
 }
 void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setBool(key, keyText(key), value); }

@@ -12,7 +12,7 @@
 using objc::ObjectRef;
 
 Class ProgressHUD::cls() {
-    static Class c = objc::requireClass("ProgressHUD");
+    static constinit objc::ClassHandle c{"ProgressHUD"};
     return c;
 }
 

@@ -115,7 +115,7 @@ std::string number(double v) {
 }  // namespace
 
 Class NSLayoutConstraint::cls() {
-    static Class c = objc::requireClass("NSLayoutConstraint");
+    static constinit objc::ClassHandle c{"NSLayoutConstraint"};
     return c;
 }
 

@@ -5,7 +5,7 @@
 using objc::ObjectRef;
 
 Class UIAlertAction::cls() {
-    static Class c = objc::requireClass("UIAlertAction");
+    static constinit objc::ClassHandle c{"UIAlertAction"};
     return c;
 }
 

@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UIAlertController::cls() {
-    static Class c = objc::requireClass("UIAlertController");
+    static constinit objc::ClassHandle c{"UIAlertController"};
     return c;
 }
 

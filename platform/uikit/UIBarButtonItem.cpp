@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UIBarButtonItem::cls() {
-    static Class c = objc::requireClass("UIBarButtonItem");
+    static constinit objc::ClassHandle c{"UIBarButtonItem"};
     return c;
 }
 

@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UIColor::cls() {
-    static Class c = objc::requireClass("UIColor");
+    static constinit objc::ClassHandle c{"UIColor"};
     return c;
 }
 

@@ -9,7 +9,7 @@ using objc::ObjectRef;
 using uikit::text::FontFace;
 
 Class UIFont::cls() {
-    static Class c = objc::requireClass("UIFont");
+    static constinit objc::ClassHandle c{"UIFont"};
     return c;
 }
 

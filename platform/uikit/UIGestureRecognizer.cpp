@@ -5,11 +5,11 @@
 using objc::ObjectRef;
 
 Class UIGestureRecognizer::cls() {
-    static Class c = objc::requireClass("UIGestureRecognizer");
+    static constinit objc::ClassHandle c{"UIGestureRecognizer"};
     return c;
 }
 Class UILongPressGestureRecognizer::cls() {
-    static Class c = objc::requireClass("UILongPressGestureRecognizer");
+    static constinit objc::ClassHandle c{"UILongPressGestureRecognizer"};
     return c;
 }
 

@@ -13,7 +13,7 @@
 using objc::ObjectRef;
 
 Class UIImage::cls() {
-    static Class c = objc::requireClass("UIImage");
+    static constinit objc::ClassHandle c{"UIImage"};
     return c;
 }
 

@@ -3,7 +3,7 @@
 using objc::ObjectRef;
 
 Class UIImageView::cls() {
-    static Class c = objc::requireClass("UIImageView");
+    static constinit objc::ClassHandle c{"UIImageView"};
     return c;
 }
 

@@ -11,7 +11,7 @@ using uikit::text::FontAtSize;
 using uikit::text::layoutText;
 
 Class UILabel::cls() {
-    static Class c = objc::requireClass("UILabel");
+    static constinit objc::ClassHandle c{"UILabel"};
     return c;
 }
 

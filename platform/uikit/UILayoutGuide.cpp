@@ -6,7 +6,7 @@
 using objc::ObjectRef;
 
 Class UILayoutGuide::cls() {
-    static Class c = objc::requireClass("UILayoutGuide");
+    static constinit objc::ClassHandle c{"UILayoutGuide"};
     return c;
 }
 

@@ -6,12 +6,12 @@
 using objc::ObjectRef;
 
 Class UINavigationItem::cls() {
-    static Class c = objc::requireClass("UINavigationItem");
+    static constinit objc::ClassHandle c{"UINavigationItem"};
     return c;
 }
 
 Class UINavigationBar::cls() {
-    static Class c = objc::requireClass("UINavigationBar");
+    static constinit objc::ClassHandle c{"UINavigationBar"};
     return c;
 }
 

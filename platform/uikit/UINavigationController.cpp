@@ -11,7 +11,7 @@ using objc::ObjectRef;
 using objc::Ref;
 
 Class UINavigationController::cls() {
-    static Class c = objc::requireClass("UINavigationController");
+    static constinit objc::ClassHandle c{"UINavigationController"};
     return c;
 }
 

@@ -3,7 +3,7 @@
 using objc::ObjectRef;
 
 Class UIPopoverPresentationController::cls() {
-    static Class c = objc::requireClass("UIPopoverPresentationController");
+    static constinit objc::ClassHandle c{"UIPopoverPresentationController"};
     return c;
 }
 

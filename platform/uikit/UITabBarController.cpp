@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UITabBarController::cls() {
-    static Class c = objc::requireClass("UITabBarController");
+    static constinit objc::ClassHandle c{"UITabBarController"};
     return c;
 }
 

@@ -5,7 +5,7 @@
 using objc::ObjectRef;
 
 Class UITraitCollection::cls() {
-    static Class c = objc::requireClass("UITraitCollection");
+    static constinit objc::ClassHandle c{"UITraitCollection"};
     return c;
 }
 

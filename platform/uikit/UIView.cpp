@@ -17,7 +17,7 @@ UIView::UIView() = default;
 UIView::~UIView() = default;
 
 Class UIView::cls() {
-    static Class c = objc::requireClass("UIView");
+    static constinit objc::ClassHandle c{"UIView"};
     return c;
 }
 

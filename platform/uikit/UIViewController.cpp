@@ -10,7 +10,7 @@
 using objc::ObjectRef;
 
 Class UIViewController::cls() {
-    static Class c = objc::requireClass("UIViewController");
+    static constinit objc::ClassHandle c{"UIViewController"};
     return c;
 }
 

@@ -3,11 +3,11 @@
 using objc::ObjectRef;
 
 Class UIWindow::cls() {
-    static Class c = objc::requireClass("UIWindow");
+    static constinit objc::ClassHandle c{"UIWindow"};
     return c;
 }
 Class UIApplication::cls() {
-    static Class c = objc::requireClass("UIApplication");
+    static constinit objc::ClassHandle c{"UIApplication"};
     return c;
 }
 
