@@ -31,7 +31,7 @@ objc::ObjectRef TweakInfo_init(id self, SEL) { return self; }
 // platform strings instead of calling into the library's C++ types.
 template <std::string (TweakInfo::*text)() const>
 objc::ObjectRef TweakInfo_text(id self, SEL) {
-    return objc::str((static_cast<TweakInfo*>(self)->*text)());
+    return objc::str((objc::self<TweakInfo>(self).*text)());
 }
 
 }  // namespace
