@@ -49,11 +49,11 @@ VORL_HOOK(void, FBSnacksHeaderDefaultComponent, didTapMore) {
 // Saves the story media of the moment. Only the two classes themselves count:
 // a view of a subclass of either (or no view) is neither photo nor video.
 void FBSnacksHeaderDefaultComponent_downloadPost(id, SEL) {
-    static Class videoViewClass = objc_getClass("FBSnacksNewVideoView");
+    static constinit objc::ClassHandle videoViewClass{"FBSnacksNewVideoView"};
     ObjectRef media = currentView();
-    if (media && object_getClass(media) == videoViewClass) return vorl::saveMedia("initWithVideoView:", media);
-    static Class photoViewClass = objc_getClass("FBSnacksPhotoView");
-    if (media && object_getClass(media) == photoViewClass) return vorl::saveMedia("initWithPhotoView:", media);
+    if (media && object_getClass(media) == videoViewClass.find()) return vorl::saveMedia("initWithVideoView:", media);
+    static constinit objc::ClassHandle photoViewClass{"FBSnacksPhotoView"};
+    if (media && object_getClass(media) == photoViewClass.find()) return vorl::saveMedia("initWithPhotoView:", media);
     vorl::saveMedia(nullptr, nullptr);
 }
 

@@ -28,7 +28,7 @@ objc::ObjectRef topViewController() {
 }  // namespace vorl
 
 Class TopVC::cls() {
-    static Class c = objc::requireClass("TopVC");
+    static constinit objc::ClassHandle c{"TopVC"};
     return c;
 }
 
@@ -39,7 +39,7 @@ objc::ObjectRef TopVC::getTopVC() { return vorl::topViewController(); }
 namespace {
 
 objc::ObjectRef TopVC_init(id self, SEL) { return self; }
-objc::ObjectRef TopVC_getTopVC(id self, SEL) { return static_cast<TopVC*>(self)->getTopVC(); }
+objc::ObjectRef TopVC_getTopVC(id self, SEL) { return objc::self<TopVC>(self).getTopVC(); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@ std::string Tweaks::forApp() const { return "Facebook"; }
 std::string Tweaks::emoji() const { return "\U0001F98A"; }  // fox face
 
 Class TweakInfo::cls() {
-    static Class c = objc::requireClass("TweakInfo");
+    static constinit objc::ClassHandle c{"TweakInfo"};
     return c;
 }
 
@@ -31,7 +31,7 @@ objc::ObjectRef TweakInfo_init(id self, SEL) { return self; }
 // platform strings instead of calling into the library's C++ types.
 template <std::string (TweakInfo::*text)() const>
 objc::ObjectRef TweakInfo_text(id self, SEL) {
-    return objc::str((static_cast<TweakInfo*>(self)->*text)());
+    return objc::str((objc::self<TweakInfo>(self).*text)());
 }
 
 }  // namespace

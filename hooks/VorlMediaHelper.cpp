@@ -19,12 +19,10 @@ constexpr const char* kCheckmarkPath = "/Library/Application Support/Vorl.bundle
 constexpr double kOutcomeDelay = 0.35;
 constexpr const char* kVideoExtensions[] = {"mp4"};
 
-VorlMediaHelper& self(id obj) { return *static_cast<VorlMediaHelper*>(obj); }
-
 // Runs `work` on the main queue, keeping the helper until it has run.
 void onMain(id obj, std::function<void(VorlMediaHelper&)> work) {
     platform::MainQueue::shared().async(
-        [keep = objc::Ref<VorlMediaHelper>(&self(obj)), work = std::move(work)] { work(*keep); });
+        [keep = objc::Ref<VorlMediaHelper>(&objc::self<VorlMediaHelper>(obj)), work = std::move(work)] { work(*keep); });
 }
 
 // Sends `sel` when the object answers it with an object; nil otherwise, so a
@@ -38,7 +36,7 @@ Class hostOrNil(const char* name) { return objc_getClass(name); }
 // --- initialisers --------------------------------------------------------------
 
 ObjectRef initWithMedia(id obj, VorlMediaHelper::MediaType type, id media) {
-    auto& helper = self(obj);
+    auto& helper = objc::self<VorlMediaHelper>(obj);
     helper.mediaType = type;
     if (type == VorlMediaHelper::kStoryPhoto) helper.photoView = media;
     if (type == VorlMediaHelper::kStoryVideo) helper.videoView = media;
@@ -132,7 +130,7 @@ void addCancelButton(id obj, SEL) {
 }
 
 void cancelWork(id obj, SEL, id) {
-    self(obj).canceled = true;
+    objc::self<VorlMediaHelper>(obj).canceled = true;
     onMain(obj, [](VorlMediaHelper& helper) { objc::send(helper.hud, SEL_("hideAnimated:"), true); });
 }
 
@@ -158,8 +156,8 @@ void discard(id url) {
 // Delegate queue (or the caller's thread before any transfer): the request
 // ends without saving, once.
 void fail(id obj) {
-    if (self(obj).outcomeQueued) return;
-    self(obj).outcomeQueued = true;
+    if (objc::self<VorlMediaHelper>(obj).outcomeQueued) return;
+    objc::self<VorlMediaHelper>(obj).outcomeQueued = true;
     objc::send(obj, SEL_("displayFailedHUD"));
 }
 
@@ -183,7 +181,7 @@ void saveToLibrary(id obj, std::function<void()> changes, std::function<void()> 
     ObjectRef library = objc::send<ObjectRef>(objc_getClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
     ObjectRef changeBlock = objc::makeBlock<void()>(std::move(changes));
     ObjectRef completion = objc::makeBlock<void(bool, id)>(
-        [keep = objc::Ref<VorlMediaHelper>(&self(obj)), afterwards = std::move(afterwards)](bool success, id) {
+        [keep = objc::Ref<VorlMediaHelper>(&objc::self<VorlMediaHelper>(obj)), afterwards = std::move(afterwards)](bool success, id) {
             if (afterwards) afterwards();
             objc::send(keep.get(), SEL_("hudOptions:"), success);
         });
@@ -199,7 +197,7 @@ void saveImage(id obj, SEL, id image) {
 }
 
 void handleStoryItem(id obj, SEL) {
-    auto& helper = self(obj);
+    auto& helper = objc::self<VorlMediaHelper>(obj);
     objc::send(obj, SEL_("displayHUD"));
     if (helper.mediaType == VorlMediaHelper::kStoryVideo) {
         ObjectRef url = objc::send<ObjectRef>(obj, SEL_("fetchVideoURL:"), helper.videoView);
@@ -219,7 +217,7 @@ void handleStoryItem(id obj, SEL) {
 // --- URL session delegate (its queue) -------------------------------------------
 
 void didWriteData(id obj, SEL, id session, id, long, long written, long expected) {
-    if (self(obj).canceled) objc::send(session, SEL_("invalidateAndCancel"));
+    if (objc::self<VorlMediaHelper>(obj).canceled) objc::send(session, SEL_("invalidateAndCancel"));
     // An unknown total keeps the spinner: no fraction can be shown for it.
     if (expected <= 0) return;
     float fraction = static_cast<float>(written) / static_cast<float>(expected);
@@ -254,7 +252,7 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
         objc::send<bool>(location, SEL_("setResourceValue:forKey:error:"), newName, objc::str(NSURLNameKey), nullptr);
         ObjectRef folder = objc::send<ObjectRef>(location, SEL_("URLByDeletingLastPathComponent"));
         ObjectRef video = objc::send<ObjectRef>(folder, SEL_("URLByAppendingPathComponent:"), newName);
-        self(obj).outcomeQueued = true;
+        objc::self<VorlMediaHelper>(obj).outcomeQueued = true;
         saveToLibrary(
             obj,
             [video] {
@@ -272,25 +270,25 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
 
 void didComplete(id obj, SEL, id session, id, id error) {
     // A cancelled request has hidden its indicator already.
-    if (error && !self(obj).canceled) fail(obj);
+    if (error && !objc::self<VorlMediaHelper>(obj).canceled) fail(obj);
     // Nothing uses the session any more; invalidating it lets the helper go.
     objc::send(session, SEL_("finishTasksAndInvalidate"));
 }
 
 // --- properties -----------------------------------------------------------------
 
-bool canceled(id obj, SEL) { return self(obj).canceled; }
-void setCanceled(id obj, SEL, bool value) { self(obj).canceled = value; }
-long mediaType(id obj, SEL) { return self(obj).mediaType; }
-void setMediaType(id obj, SEL, long value) { self(obj).mediaType = static_cast<int32_t>(value); }
-ObjectRef playbackItem(id obj, SEL) { return self(obj).playbackItem; }
-void setPlaybackItem(id obj, SEL, id value) { self(obj).playbackItem = value; }
-ObjectRef videoView(id obj, SEL) { return self(obj).videoView; }
-void setVideoView(id obj, SEL, id value) { self(obj).videoView = value; }
-ObjectRef photoView(id obj, SEL) { return self(obj).photoView; }
-void setPhotoView(id obj, SEL, id value) { self(obj).photoView = value; }
-ObjectRef hudProperty(id obj, SEL) { return self(obj).hud; }
-void setHud(id obj, SEL, id value) { self(obj).hud = value; }
+bool canceled(id obj, SEL) { return objc::self<VorlMediaHelper>(obj).canceled; }
+void setCanceled(id obj, SEL, bool value) { objc::self<VorlMediaHelper>(obj).canceled = value; }
+long mediaType(id obj, SEL) { return objc::self<VorlMediaHelper>(obj).mediaType; }
+void setMediaType(id obj, SEL, long value) { objc::self<VorlMediaHelper>(obj).mediaType = static_cast<int32_t>(value); }
+ObjectRef playbackItem(id obj, SEL) { return objc::self<VorlMediaHelper>(obj).playbackItem; }
+void setPlaybackItem(id obj, SEL, id value) { objc::self<VorlMediaHelper>(obj).playbackItem = value; }
+ObjectRef videoView(id obj, SEL) { return objc::self<VorlMediaHelper>(obj).videoView; }
+void setVideoView(id obj, SEL, id value) { objc::self<VorlMediaHelper>(obj).videoView = value; }
+ObjectRef photoView(id obj, SEL) { return objc::self<VorlMediaHelper>(obj).photoView; }
+void setPhotoView(id obj, SEL, id value) { objc::self<VorlMediaHelper>(obj).photoView = value; }
+ObjectRef hudProperty(id obj, SEL) { return objc::self<VorlMediaHelper>(obj).hud; }
+void setHud(id obj, SEL, id value) { objc::self<VorlMediaHelper>(obj).hud = value; }
 
 }  // namespace
 

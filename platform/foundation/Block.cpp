@@ -1,7 +1,7 @@
 #include "Block.h"
 
 Class objc::BlockBase::cls() {
-    static Class c = objc::requireClass("NSBlock");
+    static constinit objc::ClassHandle c{"NSBlock"};
     return c;
 }
 

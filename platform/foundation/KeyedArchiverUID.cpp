@@ -1,7 +1,7 @@
 #include "KeyedArchiverUID.h"
 
 Class KeyedArchiverUID::cls() {
-    static Class c = objc::requireClass("__NSCFKeyedArchiverUID");
+    static constinit objc::ClassHandle c{"__NSCFKeyedArchiverUID"};
     return c;
 }
 

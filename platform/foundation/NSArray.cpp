@@ -5,11 +5,11 @@
 using objc::ObjectRef;
 
 Class NSArray::cls() {
-    static Class c = objc::requireClass("NSArray");
+    static constinit objc::ClassHandle c{"NSArray"};
     return c;
 }
 Class NSMutableArray::cls() {
-    static Class c = objc::requireClass("NSMutableArray");
+    static constinit objc::ClassHandle c{"NSMutableArray"};
     return c;
 }
 
@@ -26,28 +26,26 @@ objc::Ref<NSMutableArray> NSMutableArray::make(std::vector<ObjectRef> items) {
 
 namespace {
 
-NSArray& self(id obj) { return *static_cast<NSArray*>(obj); }
-
-unsigned long count(id obj, SEL) { return self(obj).items.size(); }
+unsigned long count(id obj, SEL) { return objc::self<NSArray>(obj).items.size(); }
 ObjectRef objectAtIndex(id obj, SEL, unsigned long i) {
-    if (i >= self(obj).items.size()) throw std::out_of_range("NSArray index " + std::to_string(i) + " beyond bounds");
-    return self(obj).items[i];
+    if (i >= objc::self<NSArray>(obj).items.size()) throw std::out_of_range("NSArray index " + std::to_string(i) + " beyond bounds");
+    return objc::self<NSArray>(obj).items[i];
 }
-ObjectRef firstObject(id obj, SEL) { return self(obj).items.empty() ? nullptr : self(obj).items.front(); }
-ObjectRef lastObject(id obj, SEL) { return self(obj).items.empty() ? nullptr : self(obj).items.back(); }
+ObjectRef firstObject(id obj, SEL) { return objc::self<NSArray>(obj).items.empty() ? nullptr : objc::self<NSArray>(obj).items.front(); }
+ObjectRef lastObject(id obj, SEL) { return objc::self<NSArray>(obj).items.empty() ? nullptr : objc::self<NSArray>(obj).items.back(); }
 bool containsObject(id obj, SEL, id item) {
-    for (auto& o : self(obj).items)
+    for (auto& o : objc::self<NSArray>(obj).items)
         if (objc::send<bool>(o, SEL_("isEqual:"), item)) return true;
     return false;
 }
 void addObject(id obj, SEL, id item) {
     if (!item) throw std::invalid_argument("nil object added to an array");
-    self(obj).items.emplace_back(item);
+    objc::self<NSArray>(obj).items.emplace_back(item);
 }
-void removeAllObjects(id obj, SEL) { self(obj).items.clear(); }
+void removeAllObjects(id obj, SEL) { objc::self<NSArray>(obj).items.clear(); }
 void removeObjectAtIndex(id obj, SEL, unsigned long i) {
-    if (i >= self(obj).items.size()) throw std::out_of_range("NSArray index " + std::to_string(i) + " beyond bounds");
-    self(obj).items.erase(self(obj).items.begin() + static_cast<long>(i));
+    if (i >= objc::self<NSArray>(obj).items.size()) throw std::out_of_range("NSArray index " + std::to_string(i) + " beyond bounds");
+    objc::self<NSArray>(obj).items.erase(objc::self<NSArray>(obj).items.begin() + static_cast<long>(i));
 }
 
 objc::ClassRegistration arrayClass("NSObject", [] {

@@ -6,7 +6,7 @@
 using objc::ObjectRef;
 
 Class NSData::cls() {
-    static Class c = objc::requireClass("NSData");
+    static constinit objc::ClassHandle c{"NSData"};
     return c;
 }
 
@@ -18,7 +18,7 @@ objc::Ref<NSData> NSData::make(std::vector<uint8_t> bytes) {
 
 namespace {
 
-unsigned long length(id obj, SEL) { return static_cast<NSData*>(obj)->bytes.size(); }
+unsigned long length(id obj, SEL) { return objc::self<NSData>(obj).bytes.size(); }
 
 // nil for a missing file and for anything that cannot be read as one (a folder in its place).
 ObjectRef dataWithContentsOfFile(id, SEL, id path) {

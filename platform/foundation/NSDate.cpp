@@ -3,7 +3,7 @@
 #include <chrono>
 
 Class NSDate::cls() {
-    static Class c = objc::requireClass("NSDate");
+    static constinit objc::ClassHandle c{"NSDate"};
     return c;
 }
 
@@ -20,7 +20,7 @@ objc::ObjectRef date(id, SEL) {
     return NSDate::make(duration<double>(system_clock::now().time_since_epoch()).count() - 978307200.0);
 }
 
-double timeIntervalSinceReferenceDate(id obj, SEL) { return static_cast<NSDate*>(obj)->secondsSinceReferenceDate; }
+double timeIntervalSinceReferenceDate(id obj, SEL) { return objc::self<NSDate>(obj).secondsSinceReferenceDate; }
 
 objc::ClassRegistration dateClass("NSObject", [] {
     objc::ClassBuilder("NSDate", "NSObject")

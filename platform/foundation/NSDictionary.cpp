@@ -8,11 +8,11 @@
 using objc::ObjectRef;
 
 Class NSDictionary::cls() {
-    static Class c = objc::requireClass("NSDictionary");
+    static constinit objc::ClassHandle c{"NSDictionary"};
     return c;
 }
 Class NSMutableDictionary::cls() {
-    static Class c = objc::requireClass("NSMutableDictionary");
+    static constinit objc::ClassHandle c{"NSMutableDictionary"};
     return c;
 }
 
@@ -34,18 +34,16 @@ void NSDictionary::remove(const std::string& key) { entries.remove(key); }
 
 namespace {
 
-NSDictionary& self(id obj) { return *static_cast<NSDictionary*>(obj); }
-
-unsigned long count(id obj, SEL) { return self(obj).entries.size(); }
-ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).find(objc::textOf(key)); }
+unsigned long count(id obj, SEL) { return objc::self<NSDictionary>(obj).entries.size(); }
+ObjectRef objectForKey(id obj, SEL, id key) { return objc::self<NSDictionary>(obj).find(objc::textOf(key)); }
 ObjectRef allKeys(id obj, SEL) {
     std::vector<ObjectRef> keys;
-    for (auto& e : self(obj).entries) keys.push_back(objc::str(e.first));
+    for (auto& e : objc::self<NSDictionary>(obj).entries) keys.push_back(objc::str(e.first));
     return NSArray::make(std::move(keys));
 }
 // In insertion order; the block may set `*stop` to end the walk early.
 void enumerateKeysAndObjects(id obj, SEL, id block) {
-    auto& entries = self(obj).entries;
+    auto& entries = objc::self<NSDictionary>(obj).entries;
     bool stop = false;
     for (std::size_t i = 0; i < entries.size() && !stop; ++i) {
         ObjectRef key = objc::str(entries[i].first);
@@ -55,9 +53,9 @@ void enumerateKeysAndObjects(id obj, SEL, id block) {
 }
 void setObjectForKey(id obj, SEL, id value, id key) {
     if (!value || !objc::as<NSString>(key)) throw std::invalid_argument("setObject:forKey: needs an object and a text key");
-    self(obj).set(objc::textOf(key), value);
+    objc::self<NSDictionary>(obj).set(objc::textOf(key), value);
 }
-void removeObjectForKey(id obj, SEL, id key) { self(obj).remove(objc::textOf(key)); }
+void removeObjectForKey(id obj, SEL, id key) { objc::self<NSDictionary>(obj).remove(objc::textOf(key)); }
 
 // Every dictionary and array inside is changeable when sent to NSMutableDictionary.
 ObjectRef dictionaryWithContentsOfFile(id cls, SEL, id path) {
@@ -72,7 +70,7 @@ ObjectRef dictionaryWithContentsOfFile(id cls, SEL, id path) {
 
 bool writeToFileAtomically(id obj, SEL, id path, bool) {
     // Always through a temporary file: a torn file is never left behind.
-    auto format = self(obj).readFromBinary ? platform::plist::Format::Binary : platform::plist::Format::Xml;
+    auto format = objc::self<NSDictionary>(obj).readFromBinary ? platform::plist::Format::Binary : platform::plist::Format::Xml;
     return platform::plist::writeFile(objc::textOf(path), obj, format);
 }
 

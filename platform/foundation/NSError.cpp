@@ -5,7 +5,7 @@
 using objc::ObjectRef;
 
 Class NSError::cls() {
-    static Class c = objc::requireClass("NSError");
+    static constinit objc::ClassHandle c{"NSError"};
     return c;
 }
 
@@ -19,13 +19,11 @@ objc::Ref<NSError> NSError::make(std::string domain, long code, std::string desc
 
 namespace {
 
-NSError& self(id obj) { return *static_cast<NSError*>(obj); }
-
-ObjectRef domain(id obj, SEL) { return objc::str(self(obj).domain); }
-long code(id obj, SEL) { return self(obj).code; }
-ObjectRef localizedDescription(id obj, SEL) { return objc::str(self(obj).description); }
+ObjectRef domain(id obj, SEL) { return objc::str(objc::self<NSError>(obj).domain); }
+long code(id obj, SEL) { return objc::self<NSError>(obj).code; }
+ObjectRef localizedDescription(id obj, SEL) { return objc::str(objc::self<NSError>(obj).description); }
 ObjectRef description(id obj, SEL) {
-    return objc::str(self(obj).domain + " " + std::to_string(self(obj).code) + ": " + self(obj).description);
+    return objc::str(objc::self<NSError>(obj).domain + " " + std::to_string(objc::self<NSError>(obj).code) + ": " + objc::self<NSError>(obj).description);
 }
 
 objc::ClassRegistration errorClass("NSObject", [] {

@@ -8,7 +8,7 @@
 using objc::ObjectRef;
 
 Class NSNumber::cls() {
-    static Class c = objc::requireClass("NSNumber");
+    static constinit objc::ClassHandle c{"NSNumber"};
     return c;
 }
 
@@ -40,22 +40,20 @@ double NSNumber::doubleValue() const {
 
 namespace {
 
-NSNumber& self(id obj) { return *static_cast<NSNumber*>(obj); }
-
 ObjectRef numberWithBool(id, SEL, bool v) { return NSNumber::make(v); }
 ObjectRef numberWithInteger(id, SEL, long v) { return NSNumber::make(v); }
 ObjectRef numberWithDouble(id, SEL, double v) { return NSNumber::make(v); }
-bool boolValue(id obj, SEL) { return self(obj).boolValue(); }
-long integerValue(id obj, SEL) { return self(obj).longValue(); }
-double doubleValue(id obj, SEL) { return self(obj).doubleValue(); }
+bool boolValue(id obj, SEL) { return objc::self<NSNumber>(obj).boolValue(); }
+long integerValue(id obj, SEL) { return objc::self<NSNumber>(obj).longValue(); }
+double doubleValue(id obj, SEL) { return objc::self<NSNumber>(obj).doubleValue(); }
 
 bool isEqual(id obj, SEL, id other) {
     auto* n = objc::as<NSNumber>(other);
-    return n && n->doubleValue() == self(obj).doubleValue();
+    return n && n->doubleValue() == objc::self<NSNumber>(obj).doubleValue();
 }
 
 ObjectRef description(id obj, SEL) {
-    const auto& v = self(obj).value;
+    const auto& v = objc::self<NSNumber>(obj).value;
     if (auto* b = std::get_if<bool>(&v)) return objc::str(*b ? "1" : "0");
     if (auto* l = std::get_if<long>(&v)) return objc::str(std::to_string(*l));
     if (auto* u = std::get_if<unsigned long>(&v)) return objc::str(std::to_string(*u));

@@ -6,12 +6,12 @@
 using objc::ObjectRef;
 
 Class NSString::cls() {
-    static Class c = objc::requireClass("NSString");
+    static constinit objc::ClassHandle c{"NSString"};
     return c;
 }
 
 Class NSMutableString::cls() {
-    static Class c = objc::requireClass("NSMutableString");
+    static constinit objc::ClassHandle c{"NSMutableString"};
     return c;
 }
 
@@ -37,32 +37,30 @@ ObjectRef str(std::string text) { return NSString::make(std::move(text)); }
 
 namespace {
 
-NSString& self(id obj) { return *static_cast<NSString*>(obj); }
-
 // Length in UTF-16 code units, as the platform counts.
 unsigned long length(id obj, SEL) {
     unsigned long n = 0;
-    for (unsigned char c : self(obj).text) {
+    for (unsigned char c : objc::self<NSString>(obj).text) {
         if ((c & 0xC0) == 0x80) continue;
         n += c >= 0xF0 ? 2 : 1;
     }
     return n;
 }
 
-const char* utf8(id obj, SEL) { return self(obj).text.c_str(); }
-bool isEqualToString(id obj, SEL, id other) { return objc::as<NSString>(other) && self(obj).text == objc::textOf(other); }
+const char* utf8(id obj, SEL) { return objc::self<NSString>(obj).text.c_str(); }
+bool isEqualToString(id obj, SEL, id other) { return objc::as<NSString>(other) && objc::self<NSString>(obj).text == objc::textOf(other); }
 bool isEqual(id obj, SEL cmd, id other) { return isEqualToString(obj, cmd, other); }
-unsigned long hash(id obj, SEL) { return std::hash<std::string>{}(self(obj).text); }
-bool hasPrefix(id obj, SEL, id prefix) { return self(obj).text.starts_with(objc::textOf(prefix)); }
-bool hasSuffix(id obj, SEL, id suffix) { return self(obj).text.ends_with(objc::textOf(suffix)); }
+unsigned long hash(id obj, SEL) { return std::hash<std::string>{}(objc::self<NSString>(obj).text); }
+bool hasPrefix(id obj, SEL, id prefix) { return objc::self<NSString>(obj).text.starts_with(objc::textOf(prefix)); }
+bool hasSuffix(id obj, SEL, id suffix) { return objc::self<NSString>(obj).text.ends_with(objc::textOf(suffix)); }
 ObjectRef description(id obj, SEL) { return obj; }
-ObjectRef copy(id obj, SEL) { return NSString::make(self(obj).text); }
-ObjectRef mutableCopy(id obj, SEL) { return NSMutableString::make(self(obj).text); }
+ObjectRef copy(id obj, SEL) { return NSString::make(objc::self<NSString>(obj).text); }
+ObjectRef mutableCopy(id obj, SEL) { return NSMutableString::make(objc::self<NSString>(obj).text); }
 
-ObjectRef appendingString(id obj, SEL, id other) { return NSString::make(self(obj).text + objc::textOf(other)); }
+ObjectRef appendingString(id obj, SEL, id other) { return NSString::make(objc::self<NSString>(obj).text + objc::textOf(other)); }
 
 ObjectRef appendingPathComponent(id obj, SEL, id component) {
-    std::string base = self(obj).text, part = objc::textOf(component);
+    std::string base = objc::self<NSString>(obj).text, part = objc::textOf(component);
     while (part.starts_with('/')) part.erase(0, 1);
     if (base.empty()) return NSString::make(part);
     if (!base.ends_with('/')) base += '/';
@@ -70,7 +68,7 @@ ObjectRef appendingPathComponent(id obj, SEL, id component) {
 }
 
 ObjectRef lastPathComponent(id obj, SEL) {
-    std::string path = self(obj).text;
+    std::string path = objc::self<NSString>(obj).text;
     while (path.size() > 1 && path.ends_with('/')) path.pop_back();
     auto slash = path.rfind('/');
     return NSString::make(slash == std::string::npos || path == "/" ? path : path.substr(slash + 1));
@@ -83,7 +81,7 @@ ObjectRef pathExtension(id obj, SEL cmd) {
 }
 
 ObjectRef deletingLastPathComponent(id obj, SEL) {
-    std::string path = self(obj).text;
+    std::string path = objc::self<NSString>(obj).text;
     while (path.size() > 1 && path.ends_with('/')) path.pop_back();
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return NSString::make("");
@@ -91,11 +89,11 @@ ObjectRef deletingLastPathComponent(id obj, SEL) {
 }
 
 ObjectRef appendingPathExtension(id obj, SEL, id ext) {
-    return NSString::make(self(obj).text + "." + objc::textOf(ext));
+    return NSString::make(objc::self<NSString>(obj).text + "." + objc::textOf(ext));
 }
 
 bool boolValue(id obj, SEL) {
-    const std::string& t = self(obj).text;
+    const std::string& t = objc::self<NSString>(obj).text;
     std::size_t i = t.find_first_not_of(" \t\n");
     if (i == std::string::npos) return false;
     char c = t[i];
@@ -105,8 +103,8 @@ bool boolValue(id obj, SEL) {
     return i < t.size() && t[i] >= '1' && t[i] <= '9';
 }
 
-long integerValue(id obj, SEL) { return std::strtol(self(obj).text.c_str(), nullptr, 10); }
-double doubleValue(id obj, SEL) { return std::strtod(self(obj).text.c_str(), nullptr); }
+long integerValue(id obj, SEL) { return std::strtol(objc::self<NSString>(obj).text.c_str(), nullptr, 10); }
+double doubleValue(id obj, SEL) { return std::strtod(objc::self<NSString>(obj).text.c_str(), nullptr); }
 
 ObjectRef stringWithUTF8String(id, SEL, const char* text) { return text ? NSString::make(text) : nullptr; }
 ObjectRef stringWithString(id cls, SEL, id other) {
@@ -114,12 +112,12 @@ ObjectRef stringWithString(id cls, SEL, id other) {
                                          : ObjectRef(NSString::make(objc::textOf(other)));
 }
 ObjectRef initWithString(id obj, SEL, id other) {
-    self(obj).text = objc::textOf(other);
+    objc::self<NSString>(obj).text = objc::textOf(other);
     return obj;
 }
 
-void appendString(id obj, SEL, id other) { self(obj).text += objc::textOf(other); }
-void setString(id obj, SEL, id other) { self(obj).text = objc::textOf(other); }
+void appendString(id obj, SEL, id other) { objc::self<NSString>(obj).text += objc::textOf(other); }
+void setString(id obj, SEL, id other) { objc::self<NSString>(obj).text = objc::textOf(other); }
 
 objc::ClassRegistration stringClass("NSObject", [] {
     objc::ClassBuilder("NSString", "NSObject")

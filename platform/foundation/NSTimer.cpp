@@ -8,7 +8,7 @@
 using objc::ObjectRef;
 
 Class NSTimer::cls() {
-    static Class c = objc::requireClass("NSTimer");
+    static constinit objc::ClassHandle c{"NSTimer"};
     return c;
 }
 
@@ -50,19 +50,17 @@ void NSTimer::invalidate() {
 
 namespace {
 
-NSTimer& self(id obj) { return *static_cast<NSTimer*>(obj); }
-
 ObjectRef scheduledTimer(id, SEL, double interval, id target, SEL selector, id userInfo, bool repeats) {
     return NSTimer::schedule(interval, target, selector, userInfo, repeats);
 }
-void invalidate(id obj, SEL) { self(obj).invalidate(); }
-bool isValid(id obj, SEL) { return self(obj).valid; }
-ObjectRef userInfo(id obj, SEL) { return self(obj).userInfo; }
-double timeInterval(id obj, SEL) { return self(obj).repeats ? self(obj).interval : 0; }
+void invalidate(id obj, SEL) { objc::self<NSTimer>(obj).invalidate(); }
+bool isValid(id obj, SEL) { return objc::self<NSTimer>(obj).valid; }
+ObjectRef userInfo(id obj, SEL) { return objc::self<NSTimer>(obj).userInfo; }
+double timeInterval(id obj, SEL) { return objc::self<NSTimer>(obj).repeats ? objc::self<NSTimer>(obj).interval : 0; }
 // The date it fires at: now, plus what is left of the interval on the virtual clock.
 ObjectRef fireDate(id obj, SEL) {
     auto now = objc::send<objc::Ref<NSDate>>(NSDate::cls(), SEL_("date"));
-    return NSDate::make(now->secondsSinceReferenceDate + self(obj).fireTime - platform::MainQueue::shared().now());
+    return NSDate::make(now->secondsSinceReferenceDate + objc::self<NSTimer>(obj).fireTime - platform::MainQueue::shared().now());
 }
 
 objc::ClassRegistration timerClass("NSObject", [] {

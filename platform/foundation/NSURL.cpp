@@ -7,7 +7,7 @@
 using objc::ObjectRef;
 
 Class NSURL::cls() {
-    static Class c = objc::requireClass("NSURL");
+    static constinit objc::ClassHandle c{"NSURL"};
     return c;
 }
 
@@ -87,49 +87,47 @@ std::string NSURL::host() const {
 
 namespace {
 
-NSURL& self(id obj) { return *static_cast<NSURL*>(obj); }
-
 ObjectRef URLWithString(id, SEL, id text) { return NSURL::fromString(objc::textOf(text)); }
 ObjectRef fileURLWithPath(id, SEL, id path) { return NSURL::fileURL(objc::textOf(path)); }
-ObjectRef absoluteString(id obj, SEL) { return objc::str(self(obj).absolute); }
-ObjectRef path(id obj, SEL) { return objc::str(self(obj).path()); }
+ObjectRef absoluteString(id obj, SEL) { return objc::str(objc::self<NSURL>(obj).absolute); }
+ObjectRef path(id obj, SEL) { return objc::str(objc::self<NSURL>(obj).path()); }
 ObjectRef host(id obj, SEL) {
-    std::string h = self(obj).host();
+    std::string h = objc::self<NSURL>(obj).host();
     return h.empty() ? nullptr : objc::str(h);
 }
 ObjectRef lastPathComponent(id obj, SEL) {
-    return objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("lastPathComponent"));
+    return objc::send<ObjectRef>(objc::str(objc::self<NSURL>(obj).path()), SEL_("lastPathComponent"));
 }
-ObjectRef pathExtension(id obj, SEL) { return objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("pathExtension")); }
-bool isFileURL(id obj, SEL) { return self(obj).isFile(); }
+ObjectRef pathExtension(id obj, SEL) { return objc::send<ObjectRef>(objc::str(objc::self<NSURL>(obj).path()), SEL_("pathExtension")); }
+bool isFileURL(id obj, SEL) { return objc::self<NSURL>(obj).isFile(); }
 bool isEqual(id obj, SEL, id other) {
     auto* u = objc::as<NSURL>(other);
-    return u && u->absolute == self(obj).absolute;
+    return u && u->absolute == objc::self<NSURL>(obj).absolute;
 }
-ObjectRef description(id obj, SEL) { return objc::str(self(obj).absolute); }
+ObjectRef description(id obj, SEL) { return objc::str(objc::self<NSURL>(obj).absolute); }
 
 // Path arithmetic on file addresses; a network address keeps its scheme and host.
 ObjectRef withPath(id obj, const std::string& newPath) {
-    const NSURL& u = self(obj);
+    const NSURL& u = objc::self<NSURL>(obj);
     if (u.isFile()) return NSURL::fileURL(newPath);
     std::string prefix = u.absolute.substr(0, u.absolute.size() - pathPart(u.absolute).size());
     if (auto end = prefix.find_first_of("?#"); end != std::string::npos) prefix.erase(end);
     return NSURL::fromString(prefix + newPath);
 }
 ObjectRef URLByAppendingPathComponent(id obj, SEL, id component) {
-    return withPath(obj, objc::textOf(objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("stringByAppendingPathComponent:"),
+    return withPath(obj, objc::textOf(objc::send<ObjectRef>(objc::str(objc::self<NSURL>(obj).path()), SEL_("stringByAppendingPathComponent:"),
                                                             component)));
 }
 ObjectRef URLByAppendingPathExtension(id obj, SEL, id extension) {
-    return withPath(obj, self(obj).path() + "." + objc::textOf(extension));
+    return withPath(obj, objc::self<NSURL>(obj).path() + "." + objc::textOf(extension));
 }
 ObjectRef URLByDeletingLastPathComponent(id obj, SEL) {
-    return withPath(obj, objc::textOf(objc::send<ObjectRef>(objc::str(self(obj).path()), SEL_("stringByDeletingLastPathComponent"))));
+    return withPath(obj, objc::textOf(objc::send<ObjectRef>(objc::str(objc::self<NSURL>(obj).path()), SEL_("stringByDeletingLastPathComponent"))));
 }
 
 // Renames the file in place for the name key; the new name must be a bare file name.
 bool setResourceValue(id obj, SEL, id value, id key, id) {
-    const NSURL& u = self(obj);
+    const NSURL& u = objc::self<NSURL>(obj);
     std::string name = objc::textOf(value);
     if (!u.isFile() || objc::textOf(key) != "NSURLNameKey" || name.empty() || name == "." || name == ".." ||
         name.find('/') != std::string::npos)

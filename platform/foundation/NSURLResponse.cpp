@@ -6,12 +6,12 @@
 using objc::ObjectRef;
 
 Class NSURLResponse::cls() {
-    static Class c = objc::requireClass("NSURLResponse");
+    static constinit objc::ClassHandle c{"NSURLResponse"};
     return c;
 }
 
 Class NSHTTPURLResponse::cls() {
-    static Class c = objc::requireClass("NSHTTPURLResponse");
+    static constinit objc::ClassHandle c{"NSHTTPURLResponse"};
     return c;
 }
 
@@ -30,17 +30,15 @@ objc::Ref<NSHTTPURLResponse> NSHTTPURLResponse::make(const platform::ResponseHea
 
 namespace {
 
-NSURLResponse& self(id obj) { return *static_cast<NSURLResponse*>(obj); }
+ObjectRef URL(id obj, SEL) { return objc::self<NSURLResponse>(obj).url; }
+long expectedContentLength(id obj, SEL) { return static_cast<long>(objc::self<NSURLResponse>(obj).expectedContentLength); }
+ObjectRef MIMEType(id obj, SEL) { return objc::self<NSURLResponse>(obj).mimeType.empty() ? nullptr : objc::str(objc::self<NSURLResponse>(obj).mimeType); }
+ObjectRef suggestedFilename(id obj, SEL) { return objc::str(objc::self<NSURLResponse>(obj).suggestedFilename); }
 
-ObjectRef URL(id obj, SEL) { return self(obj).url; }
-long expectedContentLength(id obj, SEL) { return static_cast<long>(self(obj).expectedContentLength); }
-ObjectRef MIMEType(id obj, SEL) { return self(obj).mimeType.empty() ? nullptr : objc::str(self(obj).mimeType); }
-ObjectRef suggestedFilename(id obj, SEL) { return objc::str(self(obj).suggestedFilename); }
-
-long statusCode(id obj, SEL) { return static_cast<NSHTTPURLResponse*>(obj)->statusCode; }
+long statusCode(id obj, SEL) { return objc::self<NSHTTPURLResponse>(obj).statusCode; }
 ObjectRef valueForHTTPHeaderField(id obj, SEL, id name) {
     platform::ResponseHead head;
-    head.headers = static_cast<NSHTTPURLResponse*>(obj)->headers;
+    head.headers = objc::self<NSHTTPURLResponse>(obj).headers;
     std::string value = head.header(objc::textOf(name));
     return value.empty() ? nullptr : objc::str(value);
 }

@@ -8,19 +8,19 @@
 using objc::ObjectRef;
 
 Class NSURLSessionConfiguration::cls() {
-    static Class c = objc::requireClass("NSURLSessionConfiguration");
+    static constinit objc::ClassHandle c{"NSURLSessionConfiguration"};
     return c;
 }
 Class NSURLSession::cls() {
-    static Class c = objc::requireClass("NSURLSession");
+    static constinit objc::ClassHandle c{"NSURLSession"};
     return c;
 }
 Class NSURLSessionTask::cls() {
-    static Class c = objc::requireClass("NSURLSessionTask");
+    static constinit objc::ClassHandle c{"NSURLSessionTask"};
     return c;
 }
 Class NSURLSessionDownloadTask::cls() {
-    static Class c = objc::requireClass("NSURLSessionDownloadTask");
+    static constinit objc::ClassHandle c{"NSURLSessionDownloadTask"};
     return c;
 }
 
@@ -137,9 +137,6 @@ void NSURLSession::becomeInvalid() {
 
 namespace {
 
-NSURLSessionTask& task(id obj) { return *static_cast<NSURLSessionTask*>(obj); }
-NSURLSession& session(id obj) { return *static_cast<NSURLSession*>(obj); }
-
 ObjectRef defaultSessionConfiguration(id cls, SEL) { return objc::makeObject(static_cast<Class>(cls)); }
 
 ObjectRef sessionWithConfiguration(id, SEL, id, id delegate, id) {
@@ -148,23 +145,23 @@ ObjectRef sessionWithConfiguration(id, SEL, id, id delegate, id) {
     return s;
 }
 
-ObjectRef downloadTaskWithURL(id obj, SEL, id url) { return session(obj).makeDownloadTask(objc::as<NSURL>(url)); }
-ObjectRef sessionDelegate(id obj, SEL) { return session(obj).delegate(); }
-void invalidateAndCancel(id obj, SEL) { session(obj).invalidate(true); }
-void finishTasksAndInvalidate(id obj, SEL) { session(obj).invalidate(false); }
+ObjectRef downloadTaskWithURL(id obj, SEL, id url) { return objc::self<NSURLSession>(obj).makeDownloadTask(objc::as<NSURL>(url)); }
+ObjectRef sessionDelegate(id obj, SEL) { return objc::self<NSURLSession>(obj).delegate(); }
+void invalidateAndCancel(id obj, SEL) { objc::self<NSURLSession>(obj).invalidate(true); }
+void finishTasksAndInvalidate(id obj, SEL) { objc::self<NSURLSession>(obj).invalidate(false); }
 
 void resume(id obj, SEL) {
-    if (auto owner = task(obj).session.lock())
+    if (auto owner = objc::self<NSURLSessionTask>(obj).session.lock())
         if (auto* download = objc::as<NSURLSessionDownloadTask>(obj)) owner->resume(download);
 }
-void cancel(id obj, SEL) { task(obj).cancelRequested = true; }
-double priority(id obj, SEL) { return task(obj).priority; }
-void setPriority(id obj, SEL, double value) { task(obj).priority = value < 0 ? 0 : value > 1 ? 1 : value; }
-long state(id obj, SEL) { return task(obj).state; }
-unsigned long taskIdentifier(id obj, SEL) { return task(obj).identifier; }
-ObjectRef response(id obj, SEL) { return task(obj).response(); }
-ObjectRef error(id obj, SEL) { return task(obj).error(); }
-ObjectRef taskURL(id obj, SEL) { return task(obj).url; }
+void cancel(id obj, SEL) { objc::self<NSURLSessionTask>(obj).cancelRequested = true; }
+double priority(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).priority; }
+void setPriority(id obj, SEL, double value) { objc::self<NSURLSessionTask>(obj).priority = value < 0 ? 0 : value > 1 ? 1 : value; }
+long state(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).state; }
+unsigned long taskIdentifier(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).identifier; }
+ObjectRef response(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).response(); }
+ObjectRef error(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).error(); }
+ObjectRef taskURL(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).url; }
 
 objc::ClassRegistration configurationClass("NSObject", [] {
     objc::ClassBuilder("NSURLSessionConfiguration", "NSObject")

@@ -35,7 +35,7 @@ ObjectRef immutableCopy(id value) {
 }  // namespace
 
 Class NSUserDefaults::cls() {
-    static Class c = objc::requireClass("NSUserDefaults");
+    static constinit objc::ClassHandle c{"NSUserDefaults"};
     return c;
 }
 
@@ -138,7 +138,6 @@ bool NSUserDefaults::synchronize() {
 
 namespace {
 
-NSUserDefaults& self(id obj) { return *static_cast<NSUserDefaults*>(obj); }
 std::string_view keyText(id key) {
     auto* text = objc::as<NSString>(key);
     return text ? std::string_view(text->text) : std::string_view();
@@ -147,15 +146,15 @@ std::string_view keyText(id key) {
 ObjectRef standardUserDefaults(id, SEL) { return &NSUserDefaults::standard(); }
 bool boolForKey(id obj, SEL, id key) {
     // Every hooked call comes here: the class test is made without a call.
-    static const Class stringClass = NSString::cls();
-    auto* text = key && key->isa == stringClass ? static_cast<NSString*>(key) : objc::as<NSString>(key);
-    return text && self(obj).boolForKey(key, text->text);
+    static constinit objc::ClassHandle stringClass{"NSString"};
+    auto* text = key && key->isa == stringClass.get() ? static_cast<NSString*>(key) : objc::as<NSString>(key);
+    return text && objc::self<NSUserDefaults>(obj).boolForKey(key, text->text);
 }
-void setBoolForKey(id obj, SEL, bool value, id key) { self(obj).setBool(key, keyText(key), value); }
-ObjectRef objectForKey(id obj, SEL, id key) { return self(obj).objectForKey(keyText(key)); }
-void setObjectForKey(id obj, SEL, id value, id key) { self(obj).setObject(keyText(key), value); }
-void removeObjectForKey(id obj, SEL, id key) { self(obj).setObject(keyText(key), nullptr); }
-bool synchronize(id obj, SEL) { return self(obj).synchronize(); }
+void setBoolForKey(id obj, SEL, bool value, id key) { objc::self<NSUserDefaults>(obj).setBool(key, keyText(key), value); }
+ObjectRef objectForKey(id obj, SEL, id key) { return objc::self<NSUserDefaults>(obj).objectForKey(keyText(key)); }
+void setObjectForKey(id obj, SEL, id value, id key) { objc::self<NSUserDefaults>(obj).setObject(keyText(key), value); }
+void removeObjectForKey(id obj, SEL, id key) { objc::self<NSUserDefaults>(obj).setObject(keyText(key), nullptr); }
+bool synchronize(id obj, SEL) { return objc::self<NSUserDefaults>(obj).synchronize(); }
 
 objc::ClassRegistration defaultsClass("NSObject", [] {
     objc::ClassBuilder("NSUserDefaults", "NSObject")

@@ -12,7 +12,7 @@
 using objc::ObjectRef;
 
 Class ProgressHUD::cls() {
-    static Class c = objc::requireClass("ProgressHUD");
+    static constinit objc::ClassHandle c{"ProgressHUD"};
     return c;
 }
 
@@ -94,54 +94,52 @@ void ProgressHUD::hide() {
 
 namespace {
 
-ProgressHUD& self(id obj) { return *static_cast<ProgressHUD*>(obj); }
-
 ObjectRef showHUDAddedTo(id, SEL, id view, bool) { return ProgressHUD::show(objc::as<UIView>(view)); }
 
 void setMode(id obj, SEL, long mode) {
     if (mode < hud::kModeSpinner || mode > hud::kModeCustomView) return;
-    self(obj).mode = mode;
-    self(obj).changed();
+    objc::self<ProgressHUD>(obj).mode = mode;
+    objc::self<ProgressHUD>(obj).changed();
 }
-long mode(id obj, SEL) { return self(obj).mode; }
+long mode(id obj, SEL) { return objc::self<ProgressHUD>(obj).mode; }
 
 // A fraction outside 0 to 1, or not a number at all, shows as the nearest end.
 void setProgress(id obj, SEL, double fraction) {
     float value = std::isfinite(fraction) ? static_cast<float>(fraction) : 0.0f;
-    self(obj).progress = value < 0 ? 0 : value > 1 ? 1 : value;
+    objc::self<ProgressHUD>(obj).progress = value < 0 ? 0 : value > 1 ? 1 : value;
 }
-double progress(id obj, SEL) { return self(obj).progress; }
+double progress(id obj, SEL) { return objc::self<ProgressHUD>(obj).progress; }
 
 void setLabelText(id obj, SEL, id text) {
-    self(obj).labelText = objc::textOf(text);
-    self(obj).changed();
+    objc::self<ProgressHUD>(obj).labelText = objc::textOf(text);
+    objc::self<ProgressHUD>(obj).changed();
 }
-ObjectRef labelText(id obj, SEL) { return objc::str(self(obj).labelText); }
+ObjectRef labelText(id obj, SEL) { return objc::str(objc::self<ProgressHUD>(obj).labelText); }
 
 void setButtonTitle(id obj, SEL, id title) {
-    self(obj).buttonTitle = objc::textOf(title);
-    self(obj).changed();
+    objc::self<ProgressHUD>(obj).buttonTitle = objc::textOf(title);
+    objc::self<ProgressHUD>(obj).changed();
 }
-ObjectRef buttonTitle(id obj, SEL) { return objc::str(self(obj).buttonTitle); }
-void addButtonTargetAction(id obj, SEL, id target, SEL action) { self(obj).setButtonAction(target, action); }
-bool isButtonShown(id obj, SEL) { return self(obj).buttonShown(); }
+ObjectRef buttonTitle(id obj, SEL) { return objc::str(objc::self<ProgressHUD>(obj).buttonTitle); }
+void addButtonTargetAction(id obj, SEL, id target, SEL action) { objc::self<ProgressHUD>(obj).setButtonAction(target, action); }
+bool isButtonShown(id obj, SEL) { return objc::self<ProgressHUD>(obj).buttonShown(); }
 
 void setCustomView(id obj, SEL, id view) {
-    self(obj).customView = objc::as<UIView>(view);
-    self(obj).changed();
+    objc::self<ProgressHUD>(obj).customView = objc::as<UIView>(view);
+    objc::self<ProgressHUD>(obj).changed();
 }
-ObjectRef customView(id obj, SEL) { return self(obj).customView; }
+ObjectRef customView(id obj, SEL) { return objc::self<ProgressHUD>(obj).customView; }
 
-void setMinSize(id obj, SEL, CGSize size) { self(obj).minSize = size; }
-CGSize minSize(id obj, SEL) { return self(obj).minSize; }
-void setPanelColor(id obj, SEL, id color) { self(obj).panelColor = objc::as<UIColor>(color); }
-ObjectRef panelColor(id obj, SEL) { return self(obj).panelColor; }
-void setContentColor(id obj, SEL, id color) { self(obj).contentColor = objc::as<UIColor>(color); }
-ObjectRef contentColor(id obj, SEL) { return self(obj).contentColor; }
+void setMinSize(id obj, SEL, CGSize size) { objc::self<ProgressHUD>(obj).minSize = size; }
+CGSize minSize(id obj, SEL) { return objc::self<ProgressHUD>(obj).minSize; }
+void setPanelColor(id obj, SEL, id color) { objc::self<ProgressHUD>(obj).panelColor = objc::as<UIColor>(color); }
+ObjectRef panelColor(id obj, SEL) { return objc::self<ProgressHUD>(obj).panelColor; }
+void setContentColor(id obj, SEL, id color) { objc::self<ProgressHUD>(obj).contentColor = objc::as<UIColor>(color); }
+ObjectRef contentColor(id obj, SEL) { return objc::self<ProgressHUD>(obj).contentColor; }
 
-void hideAnimated(id obj, SEL, bool) { self(obj).hide(); }
+void hideAnimated(id obj, SEL, bool) { objc::self<ProgressHUD>(obj).hide(); }
 void hideAnimatedAfterDelay(id obj, SEL, bool, double delay) {
-    platform::MainQueue::shared().after(delay, [indicator = objc::Ref<ProgressHUD>(&self(obj))] { indicator->hide(); });
+    platform::MainQueue::shared().after(delay, [indicator = objc::Ref<ProgressHUD>(&objc::self<ProgressHUD>(obj))] { indicator->hide(); });
 }
 
 objc::ClassRegistration hudClass("UIView", [] {

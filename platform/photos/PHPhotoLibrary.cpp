@@ -72,13 +72,13 @@ ObjectRef newRequest() {
 
 ObjectRef creationRequestForAssetFromImage(id, SEL, id image) {
     ObjectRef request = newRequest();
-    if (request) static_cast<PHAssetChangeRequest*>(request.get())->image = objc::as<UIImage>(image);
+    if (request) objc::self<PHAssetChangeRequest>(request.get()).image = objc::as<UIImage>(image);
     return request;
 }
 
 ObjectRef creationRequestForAssetFromVideoAtFileURL(id, SEL, id url) {
     ObjectRef request = newRequest();
-    if (auto* r = static_cast<PHAssetChangeRequest*>(request.get())) {
+    if (auto* r = objc::cast<PHAssetChangeRequest>(request.get())) {
         r->hasVideo = true;
         if (auto* u = objc::as<NSURL>(url); u && u->isFile()) r->videoPath = u->path();
     }
@@ -87,7 +87,7 @@ ObjectRef creationRequestForAssetFromVideoAtFileURL(id, SEL, id url) {
 
 void setCreationDate(id obj, SEL, id date) {
     if (auto* d = objc::as<NSDate>(date))
-        static_cast<PHAssetChangeRequest*>(obj)->creationDate = d->secondsSinceReferenceDate;
+        objc::self<PHAssetChangeRequest>(obj).creationDate = d->secondsSinceReferenceDate;
 }
 
 // Makes every asset the change block asked for; the first one refused fails the change.

@@ -115,7 +115,7 @@ std::string number(double v) {
 }  // namespace
 
 Class NSLayoutConstraint::cls() {
-    static Class c = objc::requireClass("NSLayoutConstraint");
+    static constinit objc::ClassHandle c{"NSLayoutConstraint"};
     return c;
 }
 
@@ -222,12 +222,10 @@ objc::Ref<NSLayoutAnchor> NSLayoutAnchor::make(id item, Attribute attribute) {
 
 namespace {
 
-NSLayoutAnchor& anchor(id obj) { return *static_cast<NSLayoutAnchor*>(obj); }
-
 // Anchors of different kinds, or a leading/trailing anchor with a left/right
 // one, cannot be related: the platform raises.
 ObjectRef constraintTo(id obj, uikit::Relation r, id other, double multiplier, double constant) {
-    auto& a = anchor(obj);
+    auto& a = objc::self<NSLayoutAnchor>(obj);
     auto* b = objc::as<NSLayoutAnchor>(other);
     auto item = a.item.lock();
     if (!b) throw uikit::UIKitException("NSLayoutConstraint needs an anchor to relate to");
@@ -243,7 +241,7 @@ ObjectRef constraintTo(id obj, uikit::Relation r, id other, double multiplier, d
 }
 
 ObjectRef toConstant(id obj, uikit::Relation r, double constant) {
-    auto& a = anchor(obj);
+    auto& a = objc::self<NSLayoutAnchor>(obj);
     auto item = a.item.lock();
     return NSLayoutConstraint::make(item.get(), a.attribute, r, nullptr, Attribute::NotAnAttribute, 0, constant);
 }
@@ -261,18 +259,16 @@ ObjectRef equalToMultiplierConstant(id o, SEL, id b, double m, double c) { retur
 ObjectRef dimensionEqual(id o, SEL, double c) { return toConstant(o, R::Equal, c); }
 ObjectRef dimensionLess(id o, SEL, double c) { return toConstant(o, R::LessOrEqual, c); }
 ObjectRef dimensionGreater(id o, SEL, double c) { return toConstant(o, R::GreaterOrEqual, c); }
-ObjectRef anchorItem(id o, SEL) { return anchor(o).item.lock(); }
+ObjectRef anchorItem(id o, SEL) { return objc::self<NSLayoutAnchor>(o).item.lock(); }
 
-NSLayoutConstraint& constraint(id obj) { return *static_cast<NSLayoutConstraint*>(obj); }
-
-bool isActive(id o, SEL) { return constraint(o).active; }
-void setActive(id o, SEL, bool on) { constraint(o).setActive(on); }
-double constantOf(id o, SEL) { return constraint(o).constant; }
-void setConstant(id o, SEL, double c) { constraint(o).setConstant(c); }
-double priorityOf(id o, SEL) { return constraint(o).priority; }
+bool isActive(id o, SEL) { return objc::self<NSLayoutConstraint>(o).active; }
+void setActive(id o, SEL, bool on) { objc::self<NSLayoutConstraint>(o).setActive(on); }
+double constantOf(id o, SEL) { return objc::self<NSLayoutConstraint>(o).constant; }
+void setConstant(id o, SEL, double c) { objc::self<NSLayoutConstraint>(o).setConstant(c); }
+double priorityOf(id o, SEL) { return objc::self<NSLayoutConstraint>(o).priority; }
 // As on a device, a required constraint cannot be made optional once active.
 void setPriority(id o, SEL, double p) {
-    auto& c = constraint(o);
+    auto& c = objc::self<NSLayoutConstraint>(o);
     bool wasRequired = c.priority >= uikit::kPriorityRequired, required = p >= uikit::kPriorityRequired;
     if (c.active && wasRequired != required)
         throw uikit::UIKitException("Mutating a priority from required to not on an installed constraint (or "
@@ -286,13 +282,13 @@ void setPriority(id o, SEL, double p) {
         c.priority = p;
     }
 }
-double multiplierOf(id o, SEL) { return constraint(o).multiplier; }
-ObjectRef firstItem(id o, SEL) { return constraint(o).firstItem.lock(); }
-ObjectRef secondItem(id o, SEL) { return constraint(o).secondItem.lock(); }
-long firstAttribute(id o, SEL) { return static_cast<long>(constraint(o).firstAttribute); }
-long secondAttribute(id o, SEL) { return static_cast<long>(constraint(o).secondAttribute); }
-long relationOf(id o, SEL) { return static_cast<long>(constraint(o).relation); }
-ObjectRef descriptionOf(id o, SEL) { return objc::str(constraint(o).description()); }
+double multiplierOf(id o, SEL) { return objc::self<NSLayoutConstraint>(o).multiplier; }
+ObjectRef firstItem(id o, SEL) { return objc::self<NSLayoutConstraint>(o).firstItem.lock(); }
+ObjectRef secondItem(id o, SEL) { return objc::self<NSLayoutConstraint>(o).secondItem.lock(); }
+long firstAttribute(id o, SEL) { return static_cast<long>(objc::self<NSLayoutConstraint>(o).firstAttribute); }
+long secondAttribute(id o, SEL) { return static_cast<long>(objc::self<NSLayoutConstraint>(o).secondAttribute); }
+long relationOf(id o, SEL) { return static_cast<long>(objc::self<NSLayoutConstraint>(o).relation); }
+ObjectRef descriptionOf(id o, SEL) { return objc::str(objc::self<NSLayoutConstraint>(o).description()); }
 
 void setAll(id list, bool on) {
     auto* array = objc::as<NSArray>(list);

@@ -5,27 +5,25 @@
 using objc::ObjectRef;
 
 Class UIAlertAction::cls() {
-    static Class c = objc::requireClass("UIAlertAction");
+    static constinit objc::ClassHandle c{"UIAlertAction"};
     return c;
 }
 
 namespace {
 
-UIAlertAction& self(id obj) { return *static_cast<UIAlertAction*>(obj); }
-
 ObjectRef actionWithTitle(id cls, SEL, id title, long style, id handler) {
     ObjectRef action = objc::send<ObjectRef>(cls, SEL_("new"));
-    auto& a = self(action.get());
+    auto& a = objc::self<UIAlertAction>(action.get());
     if (title) a.title = objc::textOf(title);
     a.style = style;
     a.handler = handler;
     return action;
 }
 
-ObjectRef title(id obj, SEL) { return self(obj).title ? objc::str(*self(obj).title) : nullptr; }
-long style(id obj, SEL) { return self(obj).style; }
-bool isEnabled(id obj, SEL) { return self(obj).enabled; }
-void setEnabled(id obj, SEL, bool enabled) { self(obj).enabled = enabled; }
+ObjectRef title(id obj, SEL) { return objc::self<UIAlertAction>(obj).title ? objc::str(*objc::self<UIAlertAction>(obj).title) : nullptr; }
+long style(id obj, SEL) { return objc::self<UIAlertAction>(obj).style; }
+bool isEnabled(id obj, SEL) { return objc::self<UIAlertAction>(obj).enabled; }
+void setEnabled(id obj, SEL, bool enabled) { objc::self<UIAlertAction>(obj).enabled = enabled; }
 
 objc::ClassRegistration alertActionClass("NSObject", [] {
     objc::ClassBuilder("UIAlertAction", "NSObject")

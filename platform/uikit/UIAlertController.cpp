@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UIAlertController::cls() {
-    static Class c = objc::requireClass("UIAlertController");
+    static constinit objc::ClassHandle c{"UIAlertController"};
     return c;
 }
 
@@ -49,44 +49,42 @@ void tapAlertAction(UIAlertController* alert, UIAlertAction* action) {
 
 namespace {
 
-UIAlertController& self(id obj) { return *static_cast<UIAlertController*>(obj); }
-
 ObjectRef alertControllerWithTitle(id cls, SEL, id title, id message, long style) {
     ObjectRef alert = objc::send<ObjectRef>(cls, SEL_("new"));
-    auto& a = self(alert.get());
+    auto& a = objc::self<UIAlertController>(alert.get());
     if (title) a.alertTitle = objc::textOf(title);
     if (message) a.message = objc::textOf(message);
     a.preferredStyle = style;
     return alert;
 }
 
-ObjectRef title(id obj, SEL) { return self(obj).alertTitle ? objc::str(*self(obj).alertTitle) : nullptr; }
+ObjectRef title(id obj, SEL) { return objc::self<UIAlertController>(obj).alertTitle ? objc::str(*objc::self<UIAlertController>(obj).alertTitle) : nullptr; }
 void setTitle(id obj, SEL, id title) {
     if (title)
-        self(obj).alertTitle = objc::textOf(title);
+        objc::self<UIAlertController>(obj).alertTitle = objc::textOf(title);
     else
-        self(obj).alertTitle.reset();
+        objc::self<UIAlertController>(obj).alertTitle.reset();
 }
-ObjectRef message(id obj, SEL) { return self(obj).message ? objc::str(*self(obj).message) : nullptr; }
+ObjectRef message(id obj, SEL) { return objc::self<UIAlertController>(obj).message ? objc::str(*objc::self<UIAlertController>(obj).message) : nullptr; }
 void setMessage(id obj, SEL, id message) {
     if (message)
-        self(obj).message = objc::textOf(message);
+        objc::self<UIAlertController>(obj).message = objc::textOf(message);
     else
-        self(obj).message.reset();
+        objc::self<UIAlertController>(obj).message.reset();
 }
-long preferredStyle(id obj, SEL) { return self(obj).preferredStyle; }
+long preferredStyle(id obj, SEL) { return objc::self<UIAlertController>(obj).preferredStyle; }
 void addAction(id obj, SEL, id action) {
     auto* a = objc::as<UIAlertAction>(action);
     if (!a) throw std::invalid_argument("addAction: takes a UIAlertAction");
-    self(obj).actions.emplace_back(a);
+    objc::self<UIAlertController>(obj).actions.emplace_back(a);
 }
 ObjectRef actions(id obj, SEL) {
-    return NSArray::make(std::vector<ObjectRef>(self(obj).actions.begin(), self(obj).actions.end()));
+    return NSArray::make(std::vector<ObjectRef>(objc::self<UIAlertController>(obj).actions.begin(), objc::self<UIAlertController>(obj).actions.end()));
 }
-ObjectRef popoverPresentationController(id obj, SEL) { return self(obj).popover(); }
+ObjectRef popoverPresentationController(id obj, SEL) { return objc::self<UIAlertController>(obj).popover(); }
 // Alerts float over the presenter; on the pad an action sheet is a popover.
 long modalPresentationStyle(id obj, SEL) {
-    return self(obj).popover() && self(obj).preferredStyle == uikit::kAlertStyleActionSheet ? uikit::kModalPopover
+    return objc::self<UIAlertController>(obj).popover() && objc::self<UIAlertController>(obj).preferredStyle == uikit::kAlertStyleActionSheet ? uikit::kModalPopover
                                                                                             : uikit::kModalCustom;
 }
 void setModalPresentationStyle(id, SEL, long) {}

@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UIBarButtonItem::cls() {
-    static Class c = objc::requireClass("UIBarButtonItem");
+    static constinit objc::ClassHandle c{"UIBarButtonItem"};
     return c;
 }
 
@@ -48,10 +48,8 @@ void tapBarButtonItem(UIBarButtonItem* item) {
 
 namespace {
 
-UIBarButtonItem& self(id obj) { return *static_cast<UIBarButtonItem*>(obj); }
-
 ObjectRef initWithTitle(id obj, SEL, id title, long style, id target, SEL action) {
-    auto& item = self(obj);
+    auto& item = objc::self<UIBarButtonItem>(obj);
     if (title) item.title = objc::textOf(title);
     item.style = style;
     item.target = target;
@@ -60,7 +58,7 @@ ObjectRef initWithTitle(id obj, SEL, id title, long style, id target, SEL action
 }
 
 ObjectRef initWithSystemItem(id obj, SEL, long systemItem, id target, SEL action) {
-    auto& item = self(obj);
+    auto& item = objc::self<UIBarButtonItem>(obj);
     item.systemItem = systemItem;
     item.target = target;
     item.action = action;
@@ -68,20 +66,20 @@ ObjectRef initWithSystemItem(id obj, SEL, long systemItem, id target, SEL action
 }
 
 ObjectRef title(id obj, SEL) {
-    std::string shown = self(obj).shownTitle();
+    std::string shown = objc::self<UIBarButtonItem>(obj).shownTitle();
     return shown.empty() ? nullptr : objc::str(shown);
 }
 void setTitle(id obj, SEL, id title) {
     if (title)
-        self(obj).title = objc::textOf(title);
+        objc::self<UIBarButtonItem>(obj).title = objc::textOf(title);
     else
-        self(obj).title.reset();
+        objc::self<UIBarButtonItem>(obj).title.reset();
 }
-long style(id obj, SEL) { return self(obj).style; }
-ObjectRef target(id obj, SEL) { return self(obj).target.lock(); }
-void setTarget(id obj, SEL, id target) { self(obj).target = target; }
-SEL action(id obj, SEL) { return self(obj).action; }
-void setAction(id obj, SEL, SEL action) { self(obj).action = action; }
+long style(id obj, SEL) { return objc::self<UIBarButtonItem>(obj).style; }
+ObjectRef target(id obj, SEL) { return objc::self<UIBarButtonItem>(obj).target.lock(); }
+void setTarget(id obj, SEL, id target) { objc::self<UIBarButtonItem>(obj).target = target; }
+SEL action(id obj, SEL) { return objc::self<UIBarButtonItem>(obj).action; }
+void setAction(id obj, SEL, SEL action) { objc::self<UIBarButtonItem>(obj).action = action; }
 
 objc::ClassRegistration barButtonItemClass("NSObject", [] {
     objc::ClassBuilder("UIBarButtonItem", "NSObject")

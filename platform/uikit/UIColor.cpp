@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UIColor::cls() {
-    static Class c = objc::requireClass("UIColor");
+    static constinit objc::ClassHandle c{"UIColor"};
     return c;
 }
 
@@ -30,8 +30,6 @@ objc::Ref<UIColor> UIColor::resolvedIn(id color, id view) {
 }
 
 namespace {
-
-UIColor& self(id obj) { return *static_cast<UIColor*>(obj); }
 
 // Dynamic colours came with system 13.0; before it the class does not answer.
 bool hasDynamicColors() { return platform::Device::shared().systemAtLeast(13); }
@@ -57,22 +55,22 @@ ObjectRef labelColor(id, SEL) {
 
 ObjectRef initWithRGBA(id obj, SEL, double r, double g, double b, double a) {
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
-    self(obj).red = unit(r);
-    self(obj).green = unit(g);
-    self(obj).blue = unit(b);
-    self(obj).alpha = unit(a);
+    objc::self<UIColor>(obj).red = unit(r);
+    objc::self<UIColor>(obj).green = unit(g);
+    objc::self<UIColor>(obj).blue = unit(b);
+    objc::self<UIColor>(obj).alpha = unit(a);
     return obj;
 }
 
 ObjectRef initWithDynamicProvider(id obj, SEL cmd, id provider) {
     if (!hasDynamicColors()) objc::throwUnrecognized(obj, cmd);
-    self(obj).provider = provider;
+    objc::self<UIColor>(obj).provider = provider;
     return obj;
 }
 
 ObjectRef resolvedColorWithTraitCollection(id obj, SEL, id traits) {
-    if (!self(obj).provider) return obj;
-    return objc::callBlock<ObjectRef>(self(obj).provider.get(), traits);
+    if (!objc::self<UIColor>(obj).provider) return obj;
+    return objc::callBlock<ObjectRef>(objc::self<UIColor>(obj).provider.get(), traits);
 }
 
 bool respondsToSelector(id obj, SEL, SEL sel) {
@@ -83,9 +81,9 @@ bool respondsToSelector(id obj, SEL, SEL sel) {
 bool isEqual(id obj, SEL, id other) {
     auto* o = objc::as<UIColor>(other);
     if (!o) return false;
-    if (o->provider || self(obj).provider) return o->provider == self(obj).provider;
-    return o->red == self(obj).red && o->green == self(obj).green && o->blue == self(obj).blue &&
-           o->alpha == self(obj).alpha;
+    if (o->provider || objc::self<UIColor>(obj).provider) return o->provider == objc::self<UIColor>(obj).provider;
+    return o->red == objc::self<UIColor>(obj).red && o->green == objc::self<UIColor>(obj).green && o->blue == objc::self<UIColor>(obj).blue &&
+           o->alpha == objc::self<UIColor>(obj).alpha;
 }
 
 objc::ClassRegistration colorClass("NSObject", [] {

@@ -9,7 +9,7 @@ using objc::ObjectRef;
 using uikit::text::FontFace;
 
 Class UIFont::cls() {
-    static Class c = objc::requireClass("UIFont");
+    static constinit objc::ClassHandle c{"UIFont"};
     return c;
 }
 
@@ -92,21 +92,19 @@ objc::Ref<UIFont> UIFont::preferred(const std::string& style) {
 
 namespace {
 
-UIFont& self(id obj) { return *static_cast<UIFont*>(obj); }
-
 ObjectRef fontWithNameSize(id, SEL, id name, double size) { return UIFont::named(objc::textOf(name), size); }
 ObjectRef systemFontOfSize(id, SEL, double size) { return UIFont::system(size); }
 ObjectRef systemFontOfSizeWeight(id, SEL, double size, double weight) { return UIFont::system(size, weight); }
 ObjectRef preferredFontForTextStyle(id, SEL, id style) { return UIFont::preferred(objc::textOf(style)); }
-ObjectRef fontWithSize(id obj, SEL, double size) { return UIFont::named(self(obj).name, size); }
-ObjectRef fontName(id obj, SEL) { return objc::str(self(obj).name); }
-double pointSize(id obj, SEL) { return self(obj).pointSize; }
-double lineHeight(id obj, SEL) { return self(obj).face->lineHeight(self(obj).pointSize); }
-double ascender(id obj, SEL) { return self(obj).face->ascender(self(obj).pointSize); }
-double descender(id obj, SEL) { return self(obj).face->descender(self(obj).pointSize); }
+ObjectRef fontWithSize(id obj, SEL, double size) { return UIFont::named(objc::self<UIFont>(obj).name, size); }
+ObjectRef fontName(id obj, SEL) { return objc::str(objc::self<UIFont>(obj).name); }
+double pointSize(id obj, SEL) { return objc::self<UIFont>(obj).pointSize; }
+double lineHeight(id obj, SEL) { return objc::self<UIFont>(obj).face->lineHeight(objc::self<UIFont>(obj).pointSize); }
+double ascender(id obj, SEL) { return objc::self<UIFont>(obj).face->ascender(objc::self<UIFont>(obj).pointSize); }
+double descender(id obj, SEL) { return objc::self<UIFont>(obj).face->descender(objc::self<UIFont>(obj).pointSize); }
 bool isEqual(id obj, SEL, id other) {
     auto* o = objc::as<UIFont>(other);
-    return o && o->name == self(obj).name && o->pointSize == self(obj).pointSize;
+    return o && o->name == objc::self<UIFont>(obj).name && o->pointSize == objc::self<UIFont>(obj).pointSize;
 }
 
 objc::ClassRegistration fontClass("NSObject", [] {

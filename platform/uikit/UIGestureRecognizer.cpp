@@ -5,11 +5,11 @@
 using objc::ObjectRef;
 
 Class UIGestureRecognizer::cls() {
-    static Class c = objc::requireClass("UIGestureRecognizer");
+    static constinit objc::ClassHandle c{"UIGestureRecognizer"};
     return c;
 }
 Class UILongPressGestureRecognizer::cls() {
-    static Class c = objc::requireClass("UILongPressGestureRecognizer");
+    static constinit objc::ClassHandle c{"UILongPressGestureRecognizer"};
     return c;
 }
 
@@ -46,25 +46,23 @@ bool longPress(UIView* view) {
 
 namespace {
 
-UIGestureRecognizer& self(id obj) { return *static_cast<UIGestureRecognizer*>(obj); }
-
 ObjectRef initWithTargetAction(id obj, SEL, id target, SEL action) {
-    if (target && action) self(obj).targets.emplace_back(target, action);
+    if (target && action) objc::self<UIGestureRecognizer>(obj).targets.emplace_back(target, action);
     return obj;
 }
 void addTargetAction(id obj, SEL, id target, SEL action) {
-    if (target && action) self(obj).targets.emplace_back(target, action);
+    if (target && action) objc::self<UIGestureRecognizer>(obj).targets.emplace_back(target, action);
 }
-long state(id obj, SEL) { return self(obj).state; }
-ObjectRef view(id obj, SEL) { return self(obj).view.lock(); }
-void setView(id obj, SEL, id view) { self(obj).view = objc::WeakRef<UIView>(objc::as<UIView>(view)); }
-bool isEnabled(id obj, SEL) { return self(obj).enabled; }
-void setEnabled(id obj, SEL, bool enabled) { self(obj).enabled = enabled; }
+long state(id obj, SEL) { return objc::self<UIGestureRecognizer>(obj).state; }
+ObjectRef view(id obj, SEL) { return objc::self<UIGestureRecognizer>(obj).view.lock(); }
+void setView(id obj, SEL, id view) { objc::self<UIGestureRecognizer>(obj).view = objc::WeakRef<UIView>(objc::as<UIView>(view)); }
+bool isEnabled(id obj, SEL) { return objc::self<UIGestureRecognizer>(obj).enabled; }
+void setEnabled(id obj, SEL, bool enabled) { objc::self<UIGestureRecognizer>(obj).enabled = enabled; }
 double minimumPressDuration(id obj, SEL) {
-    return static_cast<UILongPressGestureRecognizer*>(obj)->minimumPressDuration;
+    return objc::self<UILongPressGestureRecognizer>(obj).minimumPressDuration;
 }
 void setMinimumPressDuration(id obj, SEL, double seconds) {
-    static_cast<UILongPressGestureRecognizer*>(obj)->minimumPressDuration = seconds;
+    objc::self<UILongPressGestureRecognizer>(obj).minimumPressDuration = seconds;
 }
 
 objc::ClassRegistration recognizerClass("NSObject", [] {

@@ -13,7 +13,7 @@
 using objc::ObjectRef;
 
 Class UIImage::cls() {
-    static Class c = objc::requireClass("UIImage");
+    static constinit objc::ClassHandle c{"UIImage"};
     return c;
 }
 
@@ -67,8 +67,6 @@ std::string UIImage::encodePNG() const {
 
 namespace {
 
-UIImage& self(id obj) { return *static_cast<UIImage*>(obj); }
-
 // An absolute name is a file of the device; anything else is looked up in the app bundle.
 ObjectRef imageNamed(id, SEL, id name) {
     std::string text = objc::textOf(name);
@@ -87,16 +85,16 @@ ObjectRef imageWithData(id, SEL, id data) {
 
 ObjectRef imageWithRenderingMode(id obj, SEL, long mode) {
     auto copy = blank();
-    copy->width = self(obj).width;
-    copy->height = self(obj).height;
-    copy->rgba = self(obj).rgba;
-    copy->source = self(obj).source;
+    copy->width = objc::self<UIImage>(obj).width;
+    copy->height = objc::self<UIImage>(obj).height;
+    copy->rgba = objc::self<UIImage>(obj).rgba;
+    copy->source = objc::self<UIImage>(obj).source;
     copy->renderingMode = mode;
     return copy;
 }
 
-long renderingMode(id obj, SEL) { return self(obj).renderingMode; }
-CGSize size(id obj, SEL) { return {static_cast<double>(self(obj).width), static_cast<double>(self(obj).height)}; }
+long renderingMode(id obj, SEL) { return objc::self<UIImage>(obj).renderingMode; }
+CGSize size(id obj, SEL) { return {static_cast<double>(objc::self<UIImage>(obj).width), static_cast<double>(objc::self<UIImage>(obj).height)}; }
 
 objc::ClassRegistration imageClass("NSObject", [] {
     objc::ClassBuilder("UIImage", "NSObject")

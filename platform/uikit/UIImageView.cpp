@@ -3,23 +3,21 @@
 using objc::ObjectRef;
 
 Class UIImageView::cls() {
-    static Class c = objc::requireClass("UIImageView");
+    static constinit objc::ClassHandle c{"UIImageView"};
     return c;
 }
 
 namespace {
 
-UIImageView& self(id obj) { return *static_cast<UIImageView*>(obj); }
-
 // Takes the image's size, as the platform does.
 ObjectRef initWithImage(id obj, SEL, id image) {
     auto* img = objc::as<UIImage>(image);
-    self(obj).image = img;
-    if (img) self(obj).frame = CGRectMake(0, 0, img->width, img->height);
+    objc::self<UIImageView>(obj).image = img;
+    if (img) objc::self<UIImageView>(obj).frame = CGRectMake(0, 0, img->width, img->height);
     return obj;
 }
-ObjectRef image(id obj, SEL) { return self(obj).image; }
-void setImage(id obj, SEL, id image) { self(obj).image = objc::as<UIImage>(image); }
+ObjectRef image(id obj, SEL) { return objc::self<UIImageView>(obj).image; }
+void setImage(id obj, SEL, id image) { objc::self<UIImageView>(obj).image = objc::as<UIImage>(image); }
 
 objc::ClassRegistration imageViewClass("UIView", [] {
     objc::ClassBuilder("UIImageView", "UIView")

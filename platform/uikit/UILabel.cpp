@@ -11,7 +11,7 @@ using uikit::text::FontAtSize;
 using uikit::text::layoutText;
 
 Class UILabel::cls() {
-    static Class c = objc::requireClass("UILabel");
+    static constinit objc::ClassHandle c{"UILabel"};
     return c;
 }
 
@@ -86,48 +86,46 @@ UILabel::Rendering UILabel::rendering() const {
 
 namespace {
 
-UILabel& self(id obj) { return *static_cast<UILabel*>(obj); }
-
 // A change to what the label needs tells the layout, when the view can hear it.
 void textChanged(id obj) { objc::sendIfAnswered<void>(obj, SEL_("invalidateIntrinsicContentSize")); }
 
-ObjectRef text(id obj, SEL) { return self(obj).text.empty() ? nullptr : objc::str(self(obj).text); }
+ObjectRef text(id obj, SEL) { return objc::self<UILabel>(obj).text.empty() ? nullptr : objc::str(objc::self<UILabel>(obj).text); }
 void setText(id obj, SEL, id value) {
-    self(obj).text = objc::textOf(value);
+    objc::self<UILabel>(obj).text = objc::textOf(value);
     textChanged(obj);
 }
-ObjectRef font(id obj, SEL) { return self(obj).effectiveFont(); }
+ObjectRef font(id obj, SEL) { return objc::self<UILabel>(obj).effectiveFont(); }
 void setFont(id obj, SEL, id value) {
-    self(obj).font = objc::as<UIFont>(value);
+    objc::self<UILabel>(obj).font = objc::as<UIFont>(value);
     textChanged(obj);
 }
-ObjectRef textColor(id obj, SEL) { return self(obj).effectiveTextColor(); }
-void setTextColor(id obj, SEL, id value) { self(obj).textColor = objc::as<UIColor>(value); }
-long textAlignment(id obj, SEL) { return self(obj).textAlignment; }
-void setTextAlignment(id obj, SEL, long value) { self(obj).textAlignment = value; }
-long numberOfLines(id obj, SEL) { return self(obj).numberOfLines; }
+ObjectRef textColor(id obj, SEL) { return objc::self<UILabel>(obj).effectiveTextColor(); }
+void setTextColor(id obj, SEL, id value) { objc::self<UILabel>(obj).textColor = objc::as<UIColor>(value); }
+long textAlignment(id obj, SEL) { return objc::self<UILabel>(obj).textAlignment; }
+void setTextAlignment(id obj, SEL, long value) { objc::self<UILabel>(obj).textAlignment = value; }
+long numberOfLines(id obj, SEL) { return objc::self<UILabel>(obj).numberOfLines; }
 void setNumberOfLines(id obj, SEL, long value) {
-    self(obj).numberOfLines = std::max(0L, value);
+    objc::self<UILabel>(obj).numberOfLines = std::max(0L, value);
     textChanged(obj);
 }
-bool adjustsFontSizeToFitWidth(id obj, SEL) { return self(obj).adjustsFontSizeToFitWidth; }
-void setAdjustsFontSizeToFitWidth(id obj, SEL, bool value) { self(obj).adjustsFontSizeToFitWidth = value; }
-double minimumScaleFactor(id obj, SEL) { return self(obj).minimumScaleFactor; }
-void setMinimumScaleFactor(id obj, SEL, double value) { self(obj).minimumScaleFactor = std::clamp(value, 0.0, 1.0); }
-double preferredMaxLayoutWidth(id obj, SEL) { return self(obj).preferredMaxLayoutWidth; }
+bool adjustsFontSizeToFitWidth(id obj, SEL) { return objc::self<UILabel>(obj).adjustsFontSizeToFitWidth; }
+void setAdjustsFontSizeToFitWidth(id obj, SEL, bool value) { objc::self<UILabel>(obj).adjustsFontSizeToFitWidth = value; }
+double minimumScaleFactor(id obj, SEL) { return objc::self<UILabel>(obj).minimumScaleFactor; }
+void setMinimumScaleFactor(id obj, SEL, double value) { objc::self<UILabel>(obj).minimumScaleFactor = std::clamp(value, 0.0, 1.0); }
+double preferredMaxLayoutWidth(id obj, SEL) { return objc::self<UILabel>(obj).preferredMaxLayoutWidth; }
 void setPreferredMaxLayoutWidth(id obj, SEL, double value) {
-    self(obj).preferredMaxLayoutWidth = std::max(0.0, value);
+    objc::self<UILabel>(obj).preferredMaxLayoutWidth = std::max(0.0, value);
     textChanged(obj);
 }
 
 // Wraps at the preferred width, or else at the width layout last gave the
 // label: the second pass of a label's layout reads its height at that width.
 CGSize intrinsicContentSize(id obj, SEL) {
-    UILabel& label = self(obj);
+    UILabel& label = objc::self<UILabel>(obj);
     double width = label.preferredMaxLayoutWidth > 0 ? label.preferredMaxLayoutWidth : label.bounds().size.width;
     return label.fittingSize(width);
 }
-CGSize sizeThatFits(id obj, SEL, CGSize size) { return self(obj).fittingSize(size.width); }
+CGSize sizeThatFits(id obj, SEL, CGSize size) { return objc::self<UILabel>(obj).fittingSize(size.width); }
 
 objc::ClassRegistration labelClass("UIView", [] {
     objc::ClassBuilder("UILabel", "UIView")

@@ -6,7 +6,7 @@
 using objc::ObjectRef;
 
 Class UILayoutGuide::cls() {
-    static Class c = objc::requireClass("UILayoutGuide");
+    static constinit objc::ClassHandle c{"UILayoutGuide"};
     return c;
 }
 
@@ -30,12 +30,10 @@ CGRect UILayoutGuide::layoutFrame() const {
 
 namespace {
 
-UILayoutGuide& self(id obj) { return *static_cast<UILayoutGuide*>(obj); }
-
-ObjectRef owningView(id obj, SEL) { return self(obj).owningView.lock(); }
-CGRect layoutFrame(id obj, SEL) { return self(obj).layoutFrame(); }
-ObjectRef identifier(id obj, SEL) { return objc::str(self(obj).identifier); }
-void setIdentifier(id obj, SEL, id text) { self(obj).identifier = objc::textOf(text); }
+ObjectRef owningView(id obj, SEL) { return objc::self<UILayoutGuide>(obj).owningView.lock(); }
+CGRect layoutFrame(id obj, SEL) { return objc::self<UILayoutGuide>(obj).layoutFrame(); }
+ObjectRef identifier(id obj, SEL) { return objc::str(objc::self<UILayoutGuide>(obj).identifier); }
+void setIdentifier(id obj, SEL, id text) { objc::self<UILayoutGuide>(obj).identifier = objc::textOf(text); }
 ObjectRef anchor(id obj, uikit::Attribute a) { return NSLayoutAnchor::make(obj, a); }
 
 objc::ClassRegistration guideClass("NSObject", [] {

@@ -6,12 +6,12 @@
 using objc::ObjectRef;
 
 Class UINavigationItem::cls() {
-    static Class c = objc::requireClass("UINavigationItem");
+    static constinit objc::ClassHandle c{"UINavigationItem"};
     return c;
 }
 
 Class UINavigationBar::cls() {
-    static Class c = objc::requireClass("UINavigationBar");
+    static constinit objc::ClassHandle c{"UINavigationBar"};
     return c;
 }
 
@@ -29,23 +29,21 @@ std::string UINavigationItem::shownTitle() const {
 
 namespace {
 
-UINavigationItem& item(id obj) { return *static_cast<UINavigationItem*>(obj); }
-
 ObjectRef title(id obj, SEL) {
-    std::string shown = item(obj).shownTitle();
+    std::string shown = objc::self<UINavigationItem>(obj).shownTitle();
     return shown.empty() ? nullptr : objc::str(shown);
 }
 void setTitle(id obj, SEL, id title) {
     if (title)
-        item(obj).title = objc::textOf(title);
+        objc::self<UINavigationItem>(obj).title = objc::textOf(title);
     else
-        item(obj).title.reset();
+        objc::self<UINavigationItem>(obj).title.reset();
 }
-ObjectRef rightBarButtonItem(id obj, SEL) { return item(obj).rightBarButtonItem; }
-void setRightBarButtonItem(id obj, SEL, id button) { item(obj).rightBarButtonItem = objc::as<UIBarButtonItem>(button); }
+ObjectRef rightBarButtonItem(id obj, SEL) { return objc::self<UINavigationItem>(obj).rightBarButtonItem; }
+void setRightBarButtonItem(id obj, SEL, id button) { objc::self<UINavigationItem>(obj).rightBarButtonItem = objc::as<UIBarButtonItem>(button); }
 
-ObjectRef tintColor(id obj, SEL) { return static_cast<UINavigationBar*>(obj)->tintColor; }
-void setTintColor(id obj, SEL, id color) { static_cast<UINavigationBar*>(obj)->tintColor = objc::as<UIColor>(color); }
+ObjectRef tintColor(id obj, SEL) { return objc::self<UINavigationBar>(obj).tintColor; }
+void setTintColor(id obj, SEL, id color) { objc::self<UINavigationBar>(obj).tintColor = objc::as<UIColor>(color); }
 
 objc::ClassRegistration navigationItemClass("NSObject", [] {
     objc::ClassBuilder("UINavigationItem", "NSObject")

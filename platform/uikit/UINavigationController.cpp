@@ -11,7 +11,7 @@ using objc::ObjectRef;
 using objc::Ref;
 
 Class UINavigationController::cls() {
-    static Class c = objc::requireClass("UINavigationController");
+    static constinit objc::ClassHandle c{"UINavigationController"};
     return c;
 }
 
@@ -79,10 +79,8 @@ Ref<UIViewController> UINavigationController::pop(bool animated) {
 
 namespace {
 
-UINavigationController& self(id obj) { return *static_cast<UINavigationController*>(obj); }
-
 ObjectRef initWithRootViewController(id obj, SEL, id root) {
-    auto& nav = self(obj);
+    auto& nav = objc::self<UINavigationController>(obj);
     nav.navigationBar = objc::make<UINavigationBar>(UINavigationBar::cls());
     if (auto* vc = objc::as<UIViewController>(root)) {
         if (vc->parent.lock() || vc->presenting.lock())
@@ -97,7 +95,7 @@ ObjectRef initWithRootViewController(id obj, SEL, id root) {
 ObjectRef init(id obj, SEL cmd) { return initWithRootViewController(obj, cmd, nullptr); }
 
 void loadView(id obj, SEL) {
-    auto& nav = self(obj);
+    auto& nav = objc::self<UINavigationController>(obj);
     nav.view = UIView::make(CGRectMake(0, 0, 390, 844));
     if (nav.top()) nav.view->addSubview(nav.top()->loadedView());
 }
@@ -105,20 +103,20 @@ void loadView(id obj, SEL) {
 void pushViewController(id obj, SEL, id vc, bool animated) {
     auto* pushed = objc::as<UIViewController>(vc);
     if (vc && !pushed) throw uikit::UIKitException("only a view controller can be pushed");
-    self(obj).push(pushed, animated);
+    objc::self<UINavigationController>(obj).push(pushed, animated);
 }
-ObjectRef popViewController(id obj, SEL, bool animated) { return self(obj).pop(animated); }
+ObjectRef popViewController(id obj, SEL, bool animated) { return objc::self<UINavigationController>(obj).pop(animated); }
 
 ObjectRef viewControllers(id obj, SEL) {
-    return NSArray::make(std::vector<ObjectRef>(self(obj).stack.begin(), self(obj).stack.end()));
+    return NSArray::make(std::vector<ObjectRef>(objc::self<UINavigationController>(obj).stack.begin(), objc::self<UINavigationController>(obj).stack.end()));
 }
-ObjectRef topViewController(id obj, SEL) { return self(obj).top(); }
+ObjectRef topViewController(id obj, SEL) { return objc::self<UINavigationController>(obj).top(); }
 // What shows: a controller presented over the navigation controller, else its top.
 ObjectRef visibleViewController(id obj, SEL) {
-    if (UIViewController* presented = uikit::presentedViewController(&self(obj))) return presented;
-    return self(obj).top();
+    if (UIViewController* presented = uikit::presentedViewController(&objc::self<UINavigationController>(obj))) return presented;
+    return objc::self<UINavigationController>(obj).top();
 }
-ObjectRef navigationBar(id obj, SEL) { return self(obj).navigationBar; }
+ObjectRef navigationBar(id obj, SEL) { return objc::self<UINavigationController>(obj).navigationBar; }
 
 objc::ClassRegistration navigationControllerClass("UIViewController", [] {
     objc::ClassBuilder("UINavigationController", "UIViewController")

@@ -3,7 +3,7 @@
 using objc::ObjectRef;
 
 Class UIPopoverPresentationController::cls() {
-    static Class c = objc::requireClass("UIPopoverPresentationController");
+    static constinit objc::ClassHandle c{"UIPopoverPresentationController"};
     return c;
 }
 
@@ -13,17 +13,15 @@ objc::Ref<UIPopoverPresentationController> UIPopoverPresentationController::make
 
 namespace {
 
-UIPopoverPresentationController& self(id obj) { return *static_cast<UIPopoverPresentationController*>(obj); }
-
-ObjectRef sourceView(id obj, SEL) { return self(obj).sourceView; }
-void setSourceView(id obj, SEL, id view) { self(obj).sourceView = objc::as<UIView>(view); }
-CGRect sourceRect(id obj, SEL) { return self(obj).sourceRect; }
-void setSourceRect(id obj, SEL, CGRect rect) { self(obj).sourceRect = rect; }
-ObjectRef barButtonItem(id obj, SEL) { return self(obj).barButtonItem; }
-void setBarButtonItem(id obj, SEL, id item) { self(obj).barButtonItem = item; }
-unsigned long permittedArrowDirections(id obj, SEL) { return self(obj).permittedArrowDirections; }
+ObjectRef sourceView(id obj, SEL) { return objc::self<UIPopoverPresentationController>(obj).sourceView; }
+void setSourceView(id obj, SEL, id view) { objc::self<UIPopoverPresentationController>(obj).sourceView = objc::as<UIView>(view); }
+CGRect sourceRect(id obj, SEL) { return objc::self<UIPopoverPresentationController>(obj).sourceRect; }
+void setSourceRect(id obj, SEL, CGRect rect) { objc::self<UIPopoverPresentationController>(obj).sourceRect = rect; }
+ObjectRef barButtonItem(id obj, SEL) { return objc::self<UIPopoverPresentationController>(obj).barButtonItem; }
+void setBarButtonItem(id obj, SEL, id item) { objc::self<UIPopoverPresentationController>(obj).barButtonItem = item; }
+unsigned long permittedArrowDirections(id obj, SEL) { return objc::self<UIPopoverPresentationController>(obj).permittedArrowDirections; }
 void setPermittedArrowDirections(id obj, SEL, unsigned long directions) {
-    self(obj).permittedArrowDirections = directions;
+    objc::self<UIPopoverPresentationController>(obj).permittedArrowDirections = directions;
 }
 
 objc::ClassRegistration popoverClass("NSObject", [] {

@@ -9,7 +9,7 @@
 using objc::ObjectRef;
 
 Class UITabBarController::cls() {
-    static Class c = objc::requireClass("UITabBarController");
+    static constinit objc::ClassHandle c{"UITabBarController"};
     return c;
 }
 
@@ -33,15 +33,13 @@ void UITabBarController::select(UIViewController* vc) {
 
 namespace {
 
-UITabBarController& self(id obj) { return *static_cast<UITabBarController*>(obj); }
-
 ObjectRef viewControllers(id obj, SEL) {
-    std::vector<ObjectRef> items(self(obj).viewControllers.begin(), self(obj).viewControllers.end());
+    std::vector<ObjectRef> items(objc::self<UITabBarController>(obj).viewControllers.begin(), objc::self<UITabBarController>(obj).viewControllers.end());
     return NSArray::make(std::move(items));
 }
 
 void setViewControllers(id obj, SEL, id list) {
-    auto& tab = self(obj);
+    auto& tab = objc::self<UITabBarController>(obj);
     for (auto& old : tab.viewControllers) old->parent = objc::WeakRef<UIViewController>();
     tab.viewControllers.clear();
     if (auto* array = objc::as<NSArray>(list))
@@ -53,15 +51,15 @@ void setViewControllers(id obj, SEL, id list) {
     tab.select(tab.viewControllers.empty() ? nullptr : tab.viewControllers.front().get());
 }
 
-ObjectRef selectedViewController(id obj, SEL) { return self(obj).selected; }
-void setSelectedViewController(id obj, SEL, id vc) { self(obj).select(objc::as<UIViewController>(vc)); }
+ObjectRef selectedViewController(id obj, SEL) { return objc::self<UITabBarController>(obj).selected; }
+void setSelectedViewController(id obj, SEL, id vc) { objc::self<UITabBarController>(obj).select(objc::as<UIViewController>(vc)); }
 void setSelectedIndex(id obj, SEL, unsigned long index) {
-    auto& tab = self(obj);
+    auto& tab = objc::self<UITabBarController>(obj);
     if (index < tab.viewControllers.size()) tab.select(tab.viewControllers[index].get());
 }
 // The platform's "not found" (NSNotFound) when nothing is selected.
 unsigned long selectedIndex(id obj, SEL) {
-    auto& tab = self(obj);
+    auto& tab = objc::self<UITabBarController>(obj);
     for (std::size_t i = 0; i < tab.viewControllers.size(); ++i)
         if (tab.viewControllers[i] == tab.selected) return i;
     return static_cast<unsigned long>(LONG_MAX);

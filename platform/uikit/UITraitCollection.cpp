@@ -5,7 +5,7 @@
 using objc::ObjectRef;
 
 Class UITraitCollection::cls() {
-    static Class c = objc::requireClass("UITraitCollection");
+    static constinit objc::ClassHandle c{"UITraitCollection"};
     return c;
 }
 
@@ -23,7 +23,7 @@ objc::Ref<UITraitCollection> UITraitCollection::ofDevice() {
 namespace {
 
 ObjectRef withStyle(id, SEL, long style) { return UITraitCollection::make(style); }
-long userInterfaceStyle(id obj, SEL) { return static_cast<UITraitCollection*>(obj)->userInterfaceStyle; }
+long userInterfaceStyle(id obj, SEL) { return objc::self<UITraitCollection>(obj).userInterfaceStyle; }
 // A view is drawn with the device's traits, read at each draw so a change of
 // appearance shows without a reload.
 ObjectRef viewTraitCollection(id, SEL) { return UITraitCollection::ofDevice(); }

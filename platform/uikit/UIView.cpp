@@ -17,7 +17,7 @@ UIView::UIView() = default;
 UIView::~UIView() = default;
 
 Class UIView::cls() {
-    static Class c = objc::requireClass("UIView");
+    static constinit objc::ClassHandle c{"UIView"};
     return c;
 }
 
@@ -293,43 +293,41 @@ CGSize UIView::systemLayoutSizeFitting(CGSize target, double horizontalPriority,
 
 namespace {
 
-UIView& self(id obj) { return *static_cast<UIView*>(obj); }
-
 ObjectRef initWithFrame(id obj, SEL, CGRect frame) {
-    self(obj).frame = frame;
+    objc::self<UIView>(obj).frame = frame;
     return obj;
 }
-CGRect frame(id obj, SEL) { return self(obj).frame; }
-void setFrame(id obj, SEL, CGRect f) { self(obj).setFrame(f); }
-CGRect bounds(id obj, SEL) { return self(obj).bounds(); }
+CGRect frame(id obj, SEL) { return objc::self<UIView>(obj).frame; }
+void setFrame(id obj, SEL, CGRect f) { objc::self<UIView>(obj).setFrame(f); }
+CGRect bounds(id obj, SEL) { return objc::self<UIView>(obj).bounds(); }
 // A new size keeps the centre, as on a device.
 void setBounds(id obj, SEL, CGRect b) {
-    auto& v = self(obj);
+    auto& v = objc::self<UIView>(obj);
     v.boundsOrigin = b.origin;
     CGPoint c{CGRectGetMidX(v.frame), CGRectGetMidY(v.frame)};
     v.setFrame(CGRectMake(c.x - b.size.width / 2, c.y - b.size.height / 2, b.size.width, b.size.height));
 }
-CGPoint center(id obj, SEL) { return {CGRectGetMidX(self(obj).frame), CGRectGetMidY(self(obj).frame)}; }
+CGPoint center(id obj, SEL) { return {CGRectGetMidX(objc::self<UIView>(obj).frame), CGRectGetMidY(objc::self<UIView>(obj).frame)}; }
 void setCenter(id obj, SEL, CGPoint c) {
-    CGSize s = self(obj).frame.size;
-    self(obj).setFrame(CGRectMake(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height));
+    CGSize s = objc::self<UIView>(obj).frame.size;
+    objc::self<UIView>(obj).setFrame(CGRectMake(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height));
 }
-bool isHidden(id obj, SEL) { return self(obj).hidden; }
-void setHidden(id obj, SEL, bool h) { self(obj).hidden = h; }
-bool isOpaque(id obj, SEL) { return self(obj).opaque; }
-void setOpaque(id obj, SEL, bool on) { self(obj).opaque = on; }
-bool clipsToBounds(id obj, SEL) { return self(obj).clipsToBounds; }
-void setClipsToBounds(id obj, SEL, bool on) { self(obj).clipsToBounds = on; }
-bool isUserInteractionEnabled(id obj, SEL) { return self(obj).userInteractionEnabled; }
-void setUserInteractionEnabled(id obj, SEL, bool on) { self(obj).userInteractionEnabled = on; }
-ObjectRef backgroundColor(id obj, SEL) { return self(obj).backgroundColor; }
-void setBackgroundColor(id obj, SEL, id color) { self(obj).backgroundColor = color; }
+bool isHidden(id obj, SEL) { return objc::self<UIView>(obj).hidden; }
+void setHidden(id obj, SEL, bool h) { objc::self<UIView>(obj).hidden = h; }
+bool isOpaque(id obj, SEL) { return objc::self<UIView>(obj).opaque; }
+void setOpaque(id obj, SEL, bool on) { objc::self<UIView>(obj).opaque = on; }
+bool clipsToBounds(id obj, SEL) { return objc::self<UIView>(obj).clipsToBounds; }
+void setClipsToBounds(id obj, SEL, bool on) { objc::self<UIView>(obj).clipsToBounds = on; }
+bool isUserInteractionEnabled(id obj, SEL) { return objc::self<UIView>(obj).userInteractionEnabled; }
+void setUserInteractionEnabled(id obj, SEL, bool on) { objc::self<UIView>(obj).userInteractionEnabled = on; }
+ObjectRef backgroundColor(id obj, SEL) { return objc::self<UIView>(obj).backgroundColor; }
+void setBackgroundColor(id obj, SEL, id color) { objc::self<UIView>(obj).backgroundColor = color; }
 void addSubview(id obj, SEL, id view) {
-    if (auto* v = objc::as<UIView>(view)) self(obj).addSubview(v);
+    if (auto* v = objc::as<UIView>(view)) objc::self<UIView>(obj).addSubview(v);
 }
 void insertSubviewAtIndex(id obj, SEL, id view, long index) {
     auto* v = objc::as<UIView>(view);
-    auto& parent = self(obj);
+    auto& parent = objc::self<UIView>(obj);
     if (!v) return;
     parent.addSubview(v);
     if (v->superview.lock().get() != &parent) return;
@@ -337,42 +335,42 @@ void insertSubviewAtIndex(id obj, SEL, id view, long index) {
     auto at = std::clamp<long>(index, 0, static_cast<long>(list.size()) - 1);
     std::rotate(list.begin() + at, list.end() - 1, list.end());
 }
-void removeFromSuperview(id obj, SEL) { self(obj).removeFromSuperview(); }
+void removeFromSuperview(id obj, SEL) { objc::self<UIView>(obj).removeFromSuperview(); }
 ObjectRef subviews(id obj, SEL) {
-    std::vector<ObjectRef> items(self(obj).subviews.begin(), self(obj).subviews.end());
+    std::vector<ObjectRef> items(objc::self<UIView>(obj).subviews.begin(), objc::self<UIView>(obj).subviews.end());
     return NSArray::make(std::move(items));
 }
-ObjectRef superview(id obj, SEL) { return self(obj).superview.lock(); }
-ObjectRef window(id obj, SEL) { return self(obj).window.lock(); }
+ObjectRef superview(id obj, SEL) { return objc::self<UIView>(obj).superview.lock(); }
+ObjectRef window(id obj, SEL) { return objc::self<UIView>(obj).window.lock(); }
 void didMoveToWindow(id, SEL) {}
 void addGestureRecognizer(id obj, SEL, id recognizer) {
     if (!recognizer) return;
-    self(obj).gestureRecognizers.emplace_back(recognizer);
+    objc::self<UIView>(obj).gestureRecognizers.emplace_back(recognizer);
     objc::send(recognizer, SEL_("setView:"), obj);
 }
 
-bool translates(id obj, SEL) { return self(obj).translatesAutoresizingMaskIntoConstraints; }
+bool translates(id obj, SEL) { return objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints; }
 void setTranslates(id obj, SEL, bool on) {
-    if (self(obj).translatesAutoresizingMaskIntoConstraints == on) return;
-    self(obj).translatesAutoresizingMaskIntoConstraints = on;
-    self(obj).invalidateLayoutEngine();
+    if (objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints == on) return;
+    objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints = on;
+    objc::self<UIView>(obj).invalidateLayoutEngine();
 }
-unsigned long autoresizingMask(id obj, SEL) { return self(obj).autoresizingMask; }
+unsigned long autoresizingMask(id obj, SEL) { return objc::self<UIView>(obj).autoresizingMask; }
 void setAutoresizingMask(id obj, SEL, unsigned long mask) {
-    self(obj).autoresizingMask = mask;
-    if (self(obj).translatesAutoresizingMaskIntoConstraints) self(obj).invalidateLayoutEngine();
+    objc::self<UIView>(obj).autoresizingMask = mask;
+    if (objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints) objc::self<UIView>(obj).invalidateLayoutEngine();
 }
-ObjectRef layoutMarginsGuide(id obj, SEL) { return self(obj).layoutMarginsGuide(); }
-ObjectRef safeAreaLayoutGuide(id obj, SEL) { return self(obj).safeAreaLayoutGuide(); }
+ObjectRef layoutMarginsGuide(id obj, SEL) { return objc::self<UIView>(obj).layoutMarginsGuide(); }
+ObjectRef safeAreaLayoutGuide(id obj, SEL) { return objc::self<UIView>(obj).safeAreaLayoutGuide(); }
 void addLayoutGuide(id obj, SEL, id g) {
     auto* guide = objc::as<UILayoutGuide>(g);
     if (!guide) return;
-    guide->owningView = &self(obj);
-    self(obj).layoutGuides.emplace_back(guide);
-    self(obj).invalidateLayoutEngine();
+    guide->owningView = &objc::self<UIView>(obj);
+    objc::self<UIView>(obj).layoutGuides.emplace_back(guide);
+    objc::self<UIView>(obj).invalidateLayoutEngine();
 }
 ObjectRef constraintsOf(id obj, SEL) {
-    std::vector<ObjectRef> items(self(obj).constraints.begin(), self(obj).constraints.end());
+    std::vector<ObjectRef> items(objc::self<UIView>(obj).constraints.begin(), objc::self<UIView>(obj).constraints.end());
     return NSArray::make(std::move(items));
 }
 void addConstraint(id, SEL, id c) {
@@ -382,35 +380,35 @@ void removeConstraint(id, SEL, id c) {
     if (auto* constraint = objc::as<NSLayoutConstraint>(c)) constraint->setActive(false);
 }
 
-void setNeedsLayout(id obj, SEL) { self(obj).setNeedsLayout(); }
-void layoutIfNeeded(id obj, SEL) { self(obj).layoutIfNeeded(); }
-void layoutSubviews(id obj, SEL) { self(obj).applySolvedFrames(); }
+void setNeedsLayout(id obj, SEL) { objc::self<UIView>(obj).setNeedsLayout(); }
+void layoutIfNeeded(id obj, SEL) { objc::self<UIView>(obj).layoutIfNeeded(); }
+void layoutSubviews(id obj, SEL) { objc::self<UIView>(obj).applySolvedFrames(); }
 CGSize intrinsicContentSize(id, SEL) { return {uikit::kNoIntrinsicMetric, uikit::kNoIntrinsicMetric}; }
-void invalidateIntrinsicContentSize(id obj, SEL) { self(obj).invalidateIntrinsicContentSize(); }
-CGSize sizeThatFits(id obj, SEL, CGSize) { return self(obj).frame.size; }
+void invalidateIntrinsicContentSize(id obj, SEL) { objc::self<UIView>(obj).invalidateIntrinsicContentSize(); }
+CGSize sizeThatFits(id obj, SEL, CGSize) { return objc::self<UIView>(obj).frame.size; }
 void sizeToFit(id obj, SEL) {
-    auto& v = self(obj);
+    auto& v = objc::self<UIView>(obj);
     CGSize size = objc::send<CGSize>(obj, SEL_("sizeThatFits:"), v.frame.size);
     objc::send(obj, SEL_("setFrame:"), CGRect{v.frame.origin, size});
 }
 
 double priorityFor(const double (&byAxis)[2], long axis) { return byAxis[axis == 1 ? 1 : 0]; }
-double hugging(id obj, SEL, long axis) { return priorityFor(self(obj).huggingPriority, axis); }
-double compression(id obj, SEL, long axis) { return priorityFor(self(obj).compressionPriority, axis); }
+double hugging(id obj, SEL, long axis) { return priorityFor(objc::self<UIView>(obj).huggingPriority, axis); }
+double compression(id obj, SEL, long axis) { return priorityFor(objc::self<UIView>(obj).compressionPriority, axis); }
 void setPriority(id obj, double (&byAxis)[2], double p, long axis) {
     double& slot = byAxis[axis == 1 ? 1 : 0];
     if (slot == p) return;
     slot = p;
-    self(obj).invalidateLayoutEngine();
+    objc::self<UIView>(obj).invalidateLayoutEngine();
 }
-void setHugging(id obj, SEL, double p, long axis) { setPriority(obj, self(obj).huggingPriority, p, axis); }
-void setCompression(id obj, SEL, double p, long axis) { setPriority(obj, self(obj).compressionPriority, p, axis); }
+void setHugging(id obj, SEL, double p, long axis) { setPriority(obj, objc::self<UIView>(obj).huggingPriority, p, axis); }
+void setCompression(id obj, SEL, double p, long axis) { setPriority(obj, objc::self<UIView>(obj).compressionPriority, p, axis); }
 
 CGSize fittingSize(id obj, SEL, CGSize target) {
-    return self(obj).systemLayoutSizeFitting(target, uikit::kPriorityFittingSizeLevel, uikit::kPriorityFittingSizeLevel);
+    return objc::self<UIView>(obj).systemLayoutSizeFitting(target, uikit::kPriorityFittingSizeLevel, uikit::kPriorityFittingSizeLevel);
 }
 CGSize fittingSizeWithPriorities(id obj, SEL, CGSize target, double horizontal, double vertical) {
-    return self(obj).systemLayoutSizeFitting(target, horizontal, vertical);
+    return objc::self<UIView>(obj).systemLayoutSizeFitting(target, horizontal, vertical);
 }
 
 ObjectRef anchor(id obj, uikit::Attribute a) { return NSLayoutAnchor::make(obj, a); }

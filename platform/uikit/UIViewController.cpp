@@ -10,7 +10,7 @@
 using objc::ObjectRef;
 
 Class UIViewController::cls() {
-    static Class c = objc::requireClass("UIViewController");
+    static constinit objc::ClassHandle c{"UIViewController"};
     return c;
 }
 
@@ -78,45 +78,43 @@ void disappear(UIViewController* vc, bool animated) {
 
 namespace {
 
-UIViewController& self(id obj) { return *static_cast<UIViewController*>(obj); }
-
-ObjectRef view(id obj, SEL) { return self(obj).loadedView(); }
-void setView(id obj, SEL, id v) { self(obj).view = objc::as<UIView>(v); }
-bool isViewLoaded(id obj, SEL) { return static_cast<bool>(self(obj).view); }
+ObjectRef view(id obj, SEL) { return objc::self<UIViewController>(obj).loadedView(); }
+void setView(id obj, SEL, id v) { objc::self<UIViewController>(obj).view = objc::as<UIView>(v); }
+bool isViewLoaded(id obj, SEL) { return static_cast<bool>(objc::self<UIViewController>(obj).view); }
 void loadView(id, SEL) {}
 void viewDidLoad(id, SEL) {}
 void appearance(id, SEL, bool) {}
-ObjectRef title(id obj, SEL) { return self(obj).title.empty() ? nullptr : objc::str(self(obj).title); }
-void setTitle(id obj, SEL, id t) { self(obj).title = objc::textOf(t); }
-ObjectRef parentViewController(id obj, SEL) { return self(obj).parent.lock(); }
+ObjectRef title(id obj, SEL) { return objc::self<UIViewController>(obj).title.empty() ? nullptr : objc::str(objc::self<UIViewController>(obj).title); }
+void setTitle(id obj, SEL, id t) { objc::self<UIViewController>(obj).title = objc::textOf(t); }
+ObjectRef parentViewController(id obj, SEL) { return objc::self<UIViewController>(obj).parent.lock(); }
 
 void presentViewController(id obj, SEL, id vc, bool animated, id completion) {
     auto* presented = objc::as<UIViewController>(vc);
     if (vc && !presented) throw uikit::UIKitException("only a view controller can be presented");
-    uikit::present(&self(obj), presented, animated, completion);
+    uikit::present(&objc::self<UIViewController>(obj), presented, animated, completion);
 }
 void dismissViewController(id obj, SEL, bool animated, id completion) {
-    uikit::dismiss(&self(obj), animated, completion);
+    uikit::dismiss(&objc::self<UIViewController>(obj), animated, completion);
 }
-ObjectRef presentedViewController(id obj, SEL) { return uikit::presentedViewController(&self(obj)); }
-ObjectRef presentingViewController(id obj, SEL) { return uikit::presentingViewController(&self(obj)); }
+ObjectRef presentedViewController(id obj, SEL) { return uikit::presentedViewController(&objc::self<UIViewController>(obj)); }
+ObjectRef presentingViewController(id obj, SEL) { return uikit::presentingViewController(&objc::self<UIViewController>(obj)); }
 
 // Unset, the style is the system's default: automatic from iOS 13, full screen before.
 long modalPresentationStyle(id obj, SEL) {
-    if (auto style = self(obj).modalPresentationStyle) return *style;
+    if (auto style = objc::self<UIViewController>(obj).modalPresentationStyle) return *style;
     return platform::Device::shared().systemAtLeast(13) ? uikit::kModalAutomatic : uikit::kModalFullScreen;
 }
-void setModalPresentationStyle(id obj, SEL, long style) { self(obj).modalPresentationStyle = style; }
+void setModalPresentationStyle(id obj, SEL, long style) { objc::self<UIViewController>(obj).modalPresentationStyle = style; }
 ObjectRef popoverPresentationController(id, SEL) { return nullptr; }
 
 ObjectRef navigationItem(id obj, SEL) {
-    auto& vc = self(obj);
+    auto& vc = objc::self<UIViewController>(obj);
     if (!vc.navigationItem) vc.navigationItem = UINavigationItem::make(&vc);
     return vc.navigationItem;
 }
 
 ObjectRef navigationController(id obj, SEL) {
-    for (auto vc = self(obj).parent.lock(); vc; vc = vc->parent.lock())
+    for (auto vc = objc::self<UIViewController>(obj).parent.lock(); vc; vc = vc->parent.lock())
         if (objc::as<UINavigationController>(vc.get())) return vc;
     return nullptr;
 }

@@ -3,11 +3,11 @@
 using objc::ObjectRef;
 
 Class UIWindow::cls() {
-    static Class c = objc::requireClass("UIWindow");
+    static constinit objc::ClassHandle c{"UIWindow"};
     return c;
 }
 Class UIApplication::cls() {
-    static Class c = objc::requireClass("UIApplication");
+    static constinit objc::ClassHandle c{"UIApplication"};
     return c;
 }
 
@@ -39,20 +39,18 @@ void UIWindow::setRoot(UIViewController* vc) {
 
 namespace {
 
-UIWindow& self(id obj) { return *static_cast<UIWindow*>(obj); }
-
-ObjectRef rootViewController(id obj, SEL) { return self(obj).rootViewController; }
-void setRootViewController(id obj, SEL, id vc) { self(obj).setRoot(objc::as<UIViewController>(vc)); }
+ObjectRef rootViewController(id obj, SEL) { return objc::self<UIWindow>(obj).rootViewController; }
+void setRootViewController(id obj, SEL, id vc) { objc::self<UIWindow>(obj).setRoot(objc::as<UIViewController>(vc)); }
 
 void makeKeyAndVisible(id obj, SEL) {
     auto& app = UIApplication::shared();
     if (app.keyWindow.get() == obj) return;
-    app.keyWindow = &self(obj);
-    uikit::appear(self(obj).rootViewController.get(), false);
+    app.keyWindow = &objc::self<UIWindow>(obj);
+    uikit::appear(objc::self<UIWindow>(obj).rootViewController.get(), false);
 }
 
 ObjectRef sharedApplicationMethod(id, SEL) { return &UIApplication::shared(); }
-ObjectRef keyWindow(id obj, SEL) { return static_cast<UIApplication*>(obj)->keyWindow; }
+ObjectRef keyWindow(id obj, SEL) { return objc::self<UIApplication>(obj).keyWindow; }
 
 objc::ClassRegistration windowClass("UIView", [] {
     objc::ClassBuilder("UIWindow", "UIView")

@@ -22,8 +22,8 @@ struct ButtonTarget : objc_object {
 };
 
 void pressed(id self, SEL, id sender) {
-    static_cast<ButtonTarget*>(self)->presses++;
-    static_cast<ButtonTarget*>(self)->sender = sender;
+    objc::self<ButtonTarget>(self).presses++;
+    objc::self<ButtonTarget>(self).sender = sender;
 }
 
 objc::ClassRegistration targetClass("NSObject", [] {

@@ -50,22 +50,20 @@ struct RecordingDelegate : objc_object {
     bool cancelAtFirstReport = false;
 };
 
-RecordingDelegate& rec(id obj) { return *static_cast<RecordingDelegate*>(obj); }
-
 void note(id obj, const std::string& event) {
     std::lock_guard guard(heardLock);
-    rec(obj).heard.events.push_back(event);
-    rec(obj).heard.threads.insert(std::this_thread::get_id());
+    objc::self<RecordingDelegate>(obj).heard.events.push_back(event);
+    objc::self<RecordingDelegate>(obj).heard.threads.insert(std::this_thread::get_id());
 }
 
 void didWriteData(id obj, SEL, id session, id, long bytes, long, long expected) {
     note(obj, "progress");
     {
         std::lock_guard guard(heardLock);
-        rec(obj).heard.reportedBytes += bytes;
-        rec(obj).heard.lastExpected = expected;
+        objc::self<RecordingDelegate>(obj).heard.reportedBytes += bytes;
+        objc::self<RecordingDelegate>(obj).heard.lastExpected = expected;
     }
-    if (rec(obj).cancelAtFirstReport) objc::send(session, SEL_("invalidateAndCancel"));
+    if (objc::self<RecordingDelegate>(obj).cancelAtFirstReport) objc::send(session, SEL_("invalidateAndCancel"));
 }
 
 void didFinish(id obj, SEL, id, id task, id location) {
@@ -74,16 +72,16 @@ void didFinish(id obj, SEL, id, id task, id location) {
     std::string path = objc::textOf(objc::send<ObjectRef>(location, SEL_("path")));
     std::ifstream in(path, std::ios::binary);
     std::lock_guard guard(heardLock);
-    rec(obj).heard.filePath = path;
-    rec(obj).heard.fileContents.assign(std::istreambuf_iterator<char>(in), {});
-    rec(obj).heard.status = response ? response->statusCode : 0;
-    rec(obj).heard.suggestedName = response ? response->suggestedFilename : "";
+    objc::self<RecordingDelegate>(obj).heard.filePath = path;
+    objc::self<RecordingDelegate>(obj).heard.fileContents.assign(std::istreambuf_iterator<char>(in), {});
+    objc::self<RecordingDelegate>(obj).heard.status = response ? response->statusCode : 0;
+    objc::self<RecordingDelegate>(obj).heard.suggestedName = response ? response->suggestedFilename : "";
 }
 
 void didComplete(id obj, SEL, id, id, id error) {
     note(obj, error ? "failed" : "completed");
     std::lock_guard guard(heardLock);
-    rec(obj).heard.errorCode = error ? objc::send<long>(error, SEL_("code")) : 0;
+    objc::self<RecordingDelegate>(obj).heard.errorCode = error ? objc::send<long>(error, SEL_("code")) : 0;
 }
 
 void didBecomeInvalid(id obj, SEL, id, id) { note(obj, "invalid"); }
@@ -147,7 +145,7 @@ protected:
     ObjectRef startDownload(const std::string& url, objc::WeakRef<objc_object>* delegateOut,
                             bool cancelAtFirstReport = false) {
         ObjectRef delegate = objc::makeObject(objc::requireClass("TestDownloadDelegate"));
-        rec(delegate).cancelAtFirstReport = cancelAtFirstReport;
+        objc::self<RecordingDelegate>(delegate).cancelAtFirstReport = cancelAtFirstReport;
         *delegateOut = objc::WeakRef<objc_object>(delegate.get());
         ObjectRef configuration =
             objc::send<ObjectRef>(NSURLSessionConfiguration::cls(), SEL_("defaultSessionConfiguration"));
@@ -163,7 +161,7 @@ protected:
     static Heard heard(const objc::WeakRef<objc_object>& delegate) {
         ObjectRef d = delegate.lock();
         std::lock_guard guard(heardLock);
-        return d ? rec(d).heard : Heard{};
+        return d ? objc::self<RecordingDelegate>(d).heard : Heard{};
     }
 
     bool tmpIsEmpty() const { return fs::is_empty(platform::Containers::shared().tmp()); }

@@ -10,8 +10,6 @@ struct ButtonsController : objc_object {
     objc::ObjectRef lastLikeTap;  // the argument of the last like tap
 };
 
-ButtonsController& self(id obj) { return *static_cast<ButtonsController*>(obj); }
-
 void record(SEL cmd) { platform::recordHostCall("FBUFIButtonsComponentController", cmd); }
 
 void didTapMessage(id, SEL cmd, id tap) {
@@ -29,7 +27,7 @@ void didTapComment(id, SEL cmd, id tap) {
 
 void didTapLike(id obj, SEL cmd, id tap) {
     record(cmd);
-    auto& buttons = self(obj);
+    auto& buttons = objc::self<ButtonsController>(obj);
     buttons.liked = !buttons.liked;
     buttons.lastLikeTap = tap;
     host::recordHostEvent(std::string(buttons.liked ? "like" : "unlike") + " sent (" + host::describeArgument(tap) +
@@ -46,8 +44,8 @@ bool didLongPressLike(id, SEL cmd, id tap, id recognizer) {
 
 void didTouchDownLike(id, SEL cmd) { record(cmd); }
 
-bool isLiked(id obj, SEL) { return self(obj).liked; }
-objc::ObjectRef lastLikeTap(id obj, SEL) { return self(obj).lastLikeTap; }
+bool isLiked(id obj, SEL) { return objc::self<ButtonsController>(obj).liked; }
+objc::ObjectRef lastLikeTap(id obj, SEL) { return objc::self<ButtonsController>(obj).lastLikeTap; }
 
 objc::ClassRegistration buttonsClass("NSObject", [] {
     objc::ClassBuilder("FBUFIButtonsComponentController", "NSObject")

@@ -16,7 +16,7 @@ void videoPlaybackControllerDidRequestPlayback(id, SEL cmd, id) {
 
 ObjectRef playlistItemInitWithFrame(id self, SEL cmd, CGRect frame) {
     platform::recordHostCall("FBVideoChannelPlaylistItemView", cmd);
-    static_cast<UIView*>(self)->frame = frame;
+    objc::self<UIView>(self).frame = frame;
     return self;
 }
 

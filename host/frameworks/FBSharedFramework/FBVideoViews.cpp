@@ -17,7 +17,7 @@ void videoContainerDidMoveToWindow(id, SEL cmd) { platform::recordHostCall("Vide
 // The container's own layout passes: each takes a frame and a layout object and returns the receiver.
 ObjectRef videoContainerLayout(id self, SEL cmd, CGRect frame, id) {
     platform::recordHostCall("VideoContainerView", cmd);
-    static_cast<UIView*>(self)->frame = frame;
+    objc::self<UIView>(self).frame = frame;
     return self;
 }
 
@@ -25,13 +25,13 @@ struct PlayerComponentView : UIView {
     ObjectRef controller;
 };
 
-ObjectRef videoController(id self, SEL) { return static_cast<PlayerComponentView*>(self)->controller; }
+ObjectRef videoController(id self, SEL) { return objc::self<PlayerComponentView>(self).controller; }
 void setVideoController(id self, SEL, id controller) {
-    static_cast<PlayerComponentView*>(self)->controller = controller;
+    objc::self<PlayerComponentView>(self).controller = controller;
 }
 
 void playerDidMoveToWindow(id self, SEL) {
-    if (!static_cast<UIView*>(self)->window.lock()) return;
+    if (!objc::self<UIView>(self).window.lock()) return;
     ObjectRef controller = objc::send<ObjectRef>(self, SEL_("videoController"));
     objc::send(controller, SEL_("play"));
 }

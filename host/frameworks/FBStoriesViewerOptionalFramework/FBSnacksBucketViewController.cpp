@@ -16,8 +16,6 @@ struct BucketViewer : UIViewController {
     objc::ObjectRef seenStateManager;
 };
 
-BucketViewer& self(id obj) { return *static_cast<BucketViewer*>(obj); }
-
 void markCurrentStorySeen(BucketViewer& viewer) {
     host::recordHostEvent("showing story " + std::to_string(viewer.index + 1) + " of " +
                           std::to_string(viewer.storyCount) + " by " + viewer.owner);
@@ -33,7 +31,7 @@ void markCurrentStorySeen(BucketViewer& viewer) {
 }
 
 objc::ObjectRef initWithBucketOwner(id obj, SEL, id owner, long storyCount, bool archived) {
-    auto& viewer = self(obj);
+    auto& viewer = objc::self<BucketViewer>(obj);
     viewer.owner = objc::textOf(owner);
     viewer.title = viewer.owner;
     viewer.storyCount = storyCount > 0 ? storyCount : 1;
@@ -44,7 +42,7 @@ objc::ObjectRef initWithBucketOwner(id obj, SEL, id owner, long storyCount, bool
 }
 
 void viewDidAppear(id obj, SEL, bool) {
-    auto& viewer = self(obj);
+    auto& viewer = objc::self<BucketViewer>(obj);
     if (viewer.shown) return;
     viewer.shown = true;
     markCurrentStorySeen(viewer);
@@ -53,7 +51,7 @@ void viewDidAppear(id obj, SEL, bool) {
 void mediaViewDidPlayToEnd(id obj, SEL cmd, id mediaView) {
     platform::recordHostCall("FBSnacksBucketViewController", cmd);
     host::recordHostEvent("story media " + host::describeArgument(mediaView) + " played to its end");
-    auto& viewer = self(obj);
+    auto& viewer = objc::self<BucketViewer>(obj);
     if (viewer.index + 1 < viewer.storyCount) {
         ++viewer.index;
         markCurrentStorySeen(viewer);
@@ -65,7 +63,7 @@ void mediaViewDidPlayToEnd(id obj, SEL cmd, id mediaView) {
 
 void mediaViewDidStartPlaying(id, SEL cmd, id, id) { platform::recordHostCall("FBSnacksBucketViewController", cmd); }
 
-long currentStoryIndex(id obj, SEL) { return self(obj).index; }
+long currentStoryIndex(id obj, SEL) { return objc::self<BucketViewer>(obj).index; }
 void close(id obj, SEL) { objc::send(obj, SEL_("dismissViewControllerAnimated:completion:"), true, nullptr); }
 
 objc::ClassRegistration viewerClass("UIViewController", [] {

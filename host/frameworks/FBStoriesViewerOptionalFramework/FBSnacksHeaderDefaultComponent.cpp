@@ -12,15 +12,13 @@ struct HeaderComponent : objc_object {
     std::string owner = "friend";
 };
 
-HeaderComponent& self(id obj) { return *static_cast<HeaderComponent*>(obj); }
-
 void didTapMore(id obj, SEL cmd) {
     platform::recordHostCall("FBSnacksHeaderDefaultComponent", cmd);
-    platform::Transcript::shared().add("host: story menu for " + self(obj).owner);
+    platform::Transcript::shared().add("host: story menu for " + objc::self<HeaderComponent>(obj).owner);
 }
 
-ObjectRef storyOwner(id obj, SEL) { return objc::str(self(obj).owner); }
-void setStoryOwner(id obj, SEL, id owner) { self(obj).owner = objc::textOf(owner); }
+ObjectRef storyOwner(id obj, SEL) { return objc::str(objc::self<HeaderComponent>(obj).owner); }
+void setStoryOwner(id obj, SEL, id owner) { objc::self<HeaderComponent>(obj).owner = objc::textOf(owner); }
 
 objc::ClassRegistration headerClass("NSObject", [] {
     objc::ClassBuilder("FBSnacksHeaderDefaultComponent", "NSObject")
