@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hooks/StartupSteps.h"
+#include "FuzzDataRoot.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
@@ -24,11 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path& dataRoot() {
-    static fs::path root;
-    return root;
-}
 
 fs::path preferencesFile() {
     return platform::Containers::shared().group / "Library" / "Preferences" / "group.com.facebook.Facebook.plist";
@@ -63,25 +59,10 @@ void switchOnDarkModeFlags(id root) {
     }
 }
 
-void removeDataRoot() {
-    std::error_code ec;
-    fs::remove_all(dataRoot(), ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // scripts/fuzz.sh gives a folder it removes afterwards (libFuzzer ends without running atexit
-    // handlers); otherwise one on a memory file system when there is one, since the step flushes
-    // every file it writes.
-    if (const char* given = std::getenv("VORL_FUZZ_DATA"); given && *given) {
-        dataRoot() = given;
-    } else {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dataRoot() = base / ("vorl-fuzz-darkmode-" + std::to_string(getpid()));
-        std::atexit(&removeDataRoot);
-    }
-    platform::Containers::shared().configure(dataRoot(), dataRoot() / "Facebook.app");
+    fuzz::setUpDataRoot("darkmode");
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzDataRoot.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Transcript.h"
@@ -75,29 +76,10 @@ void keepInside() {
     });
 }
 
-fs::path& dataRoot() {
-    static fs::path root;
-    return root;
-}
-
-void removeDataRoot() {
-    std::error_code ec;
-    fs::remove_all(dataRoot(), ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // As for the other targets: scripts/fuzz.sh gives a folder it removes afterwards.
-    if (const char* given = std::getenv("VORL_FUZZ_DATA"); given && *given) {
-        dataRoot() = given;
-    } else {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dataRoot() = base / ("vorl-fuzz-scenario-" + std::to_string(getpid()));
-        std::atexit(&removeDataRoot);
-    }
-    fs::create_directories(dataRoot());
-    platform::Containers::shared().configure(dataRoot(), dataRoot() / "Facebook.app");
+    fuzz::setUpDataRoot("scenario");
     keepInside();
     return 0;
 }

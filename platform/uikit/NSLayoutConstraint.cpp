@@ -351,3 +351,25 @@ objc::ClassRegistration constraintClass("NSObject", [] {
 });
 
 }  // namespace
+
+namespace uikit {
+
+namespace {
+objc::ObjectRef anchor(id item, Attribute attribute) { return NSLayoutAnchor::make(item, attribute); }
+}  // namespace
+
+objc::ClassBuilder& withAnchorMethods(objc::ClassBuilder& builder) {
+    using A = Attribute;
+    return builder.method("leftAnchor", +[](id o, SEL) { return anchor(o, A::Left); })
+        .method("rightAnchor", +[](id o, SEL) { return anchor(o, A::Right); })
+        .method("topAnchor", +[](id o, SEL) { return anchor(o, A::Top); })
+        .method("bottomAnchor", +[](id o, SEL) { return anchor(o, A::Bottom); })
+        .method("leadingAnchor", +[](id o, SEL) { return anchor(o, A::Leading); })
+        .method("trailingAnchor", +[](id o, SEL) { return anchor(o, A::Trailing); })
+        .method("widthAnchor", +[](id o, SEL) { return anchor(o, A::Width); })
+        .method("heightAnchor", +[](id o, SEL) { return anchor(o, A::Height); })
+        .method("centerXAnchor", +[](id o, SEL) { return anchor(o, A::CenterX); })
+        .method("centerYAnchor", +[](id o, SEL) { return anchor(o, A::CenterY); });
+}
+
+}  // namespace uikit

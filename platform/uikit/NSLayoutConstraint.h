@@ -49,4 +49,7 @@ struct NSLayoutAnchor : objc_object {
 namespace uikit {
 // How the platform names a view or guide in descriptions: "UIView:0x...".
 std::string itemDescription(id item);
+// Adds the ten anchors (left, right, top, bottom, leading, trailing, width,
+// height, centre X and Y) that views and layout guides both answer.
+objc::ClassBuilder& withAnchorMethods(objc::ClassBuilder& builder);
 }  // namespace uikit

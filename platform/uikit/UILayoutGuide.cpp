@@ -34,27 +34,14 @@ ObjectRef owningView(id obj, SEL) { return objc::self<UILayoutGuide>(obj).owning
 CGRect layoutFrame(id obj, SEL) { return objc::self<UILayoutGuide>(obj).layoutFrame(); }
 ObjectRef identifier(id obj, SEL) { return objc::str(objc::self<UILayoutGuide>(obj).identifier); }
 void setIdentifier(id obj, SEL, id text) { objc::self<UILayoutGuide>(obj).identifier = objc::textOf(text); }
-ObjectRef anchor(id obj, uikit::Attribute a) { return NSLayoutAnchor::make(obj, a); }
-
 objc::ClassRegistration guideClass("NSObject", [] {
-    using A = uikit::Attribute;
-    objc::ClassBuilder("UILayoutGuide", "NSObject")
+    uikit::withAnchorMethods(objc::ClassBuilder("UILayoutGuide", "NSObject")
         .instances<UILayoutGuide>()
         .method("owningView", &owningView)
         .method("layoutFrame", &layoutFrame)
         .method("identifier", &identifier)
         .method("setIdentifier:", &setIdentifier)
-        .method("leftAnchor", +[](id o, SEL) { return anchor(o, A::Left); })
-        .method("rightAnchor", +[](id o, SEL) { return anchor(o, A::Right); })
-        .method("topAnchor", +[](id o, SEL) { return anchor(o, A::Top); })
-        .method("bottomAnchor", +[](id o, SEL) { return anchor(o, A::Bottom); })
-        .method("leadingAnchor", +[](id o, SEL) { return anchor(o, A::Leading); })
-        .method("trailingAnchor", +[](id o, SEL) { return anchor(o, A::Trailing); })
-        .method("widthAnchor", +[](id o, SEL) { return anchor(o, A::Width); })
-        .method("heightAnchor", +[](id o, SEL) { return anchor(o, A::Height); })
-        .method("centerXAnchor", +[](id o, SEL) { return anchor(o, A::CenterX); })
-        .method("centerYAnchor", +[](id o, SEL) { return anchor(o, A::CenterY); })
-        .build();
+    ).build();
 });
 
 }  // namespace

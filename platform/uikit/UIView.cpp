@@ -411,11 +411,8 @@ CGSize fittingSizeWithPriorities(id obj, SEL, CGSize target, double horizontal, 
     return objc::self<UIView>(obj).systemLayoutSizeFitting(target, horizontal, vertical);
 }
 
-ObjectRef anchor(id obj, uikit::Attribute a) { return NSLayoutAnchor::make(obj, a); }
-
 objc::ClassRegistration viewClass("NSObject", [] {
-    using A = uikit::Attribute;
-    objc::ClassBuilder("UIView", "NSObject")
+    uikit::withAnchorMethods(objc::ClassBuilder("UIView", "NSObject")
         .instances<UIView>()
         .method("initWithFrame:", &initWithFrame)
         .method("frame", &frame)
@@ -466,17 +463,7 @@ objc::ClassRegistration viewClass("NSObject", [] {
         .method("systemLayoutSizeFittingSize:", &fittingSize)
         .method("systemLayoutSizeFittingSize:withHorizontalFittingPriority:verticalFittingPriority:",
                 &fittingSizeWithPriorities)
-        .method("leftAnchor", +[](id o, SEL) { return anchor(o, A::Left); })
-        .method("rightAnchor", +[](id o, SEL) { return anchor(o, A::Right); })
-        .method("topAnchor", +[](id o, SEL) { return anchor(o, A::Top); })
-        .method("bottomAnchor", +[](id o, SEL) { return anchor(o, A::Bottom); })
-        .method("leadingAnchor", +[](id o, SEL) { return anchor(o, A::Leading); })
-        .method("trailingAnchor", +[](id o, SEL) { return anchor(o, A::Trailing); })
-        .method("widthAnchor", +[](id o, SEL) { return anchor(o, A::Width); })
-        .method("heightAnchor", +[](id o, SEL) { return anchor(o, A::Height); })
-        .method("centerXAnchor", +[](id o, SEL) { return anchor(o, A::CenterX); })
-        .method("centerYAnchor", +[](id o, SEL) { return anchor(o, A::CenterY); })
-        .build();
+    ).build();
 });
 
 }  // namespace
