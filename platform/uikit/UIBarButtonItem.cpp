@@ -1,9 +1,8 @@
 #include "UIBarButtonItem.h"
 
-#include "TargetAction.h"
-
 #include <string_view>
 
+#include "TargetAction.h"
 #include "platform/foundation/NSString.h"
 
 using objc::ObjectRef;
@@ -60,6 +59,7 @@ ObjectRef initWithTitle(id obj, SEL, id title, long style, id target, SEL action
 ObjectRef initWithSystemItem(id obj, SEL, long systemItem, id target, SEL action) {
     auto& item = objc::self<UIBarButtonItem>(obj);
     item.systemItem = systemItem;
+    if (systemItem == uikit::kBarButtonSystemItemDone) item.style = uikit::kBarButtonItemStyleDone;
     item.target = target;
     item.action = action;
     return obj;

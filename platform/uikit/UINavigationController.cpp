@@ -77,6 +77,24 @@ Ref<UIViewController> UINavigationController::pop(bool animated) {
     return popped;
 }
 
+// Without transition callbacks, as UIKit's removeFromParentViewController does.
+void UINavigationController::removeChild(UIViewController* child) {
+    UIViewController::removeChild(child);
+    bool wasTop = child == top();
+    std::erase_if(stack, [&](auto& vc) { return vc.get() == child; });
+    if (wasTop && child->view) child->view->removeFromSuperview();
+    showTop();
+}
+
+namespace uikit {
+
+bool tapBack(UINavigationController* nav) {
+    if (!nav || nav->stack.size() < 2) return false;
+    return static_cast<bool>(objc::send<ObjectRef>(nav, SEL_("popViewControllerAnimated:"), true));
+}
+
+}  // namespace uikit
+
 namespace {
 
 ObjectRef initWithRootViewController(id obj, SEL, id root) {
@@ -105,15 +123,19 @@ void pushViewController(id obj, SEL, id vc, bool animated) {
     if (vc && !pushed) throw uikit::UIKitException("only a view controller can be pushed");
     objc::self<UINavigationController>(obj).push(pushed, animated);
 }
-ObjectRef popViewController(id obj, SEL, bool animated) { return objc::self<UINavigationController>(obj).pop(animated); }
+ObjectRef popViewController(id obj, SEL, bool animated) {
+    return objc::self<UINavigationController>(obj).pop(animated);
+}
 
 ObjectRef viewControllers(id obj, SEL) {
-    return NSArray::make(std::vector<ObjectRef>(objc::self<UINavigationController>(obj).stack.begin(), objc::self<UINavigationController>(obj).stack.end()));
+    return NSArray::make(std::vector<ObjectRef>(objc::self<UINavigationController>(obj).stack.begin(),
+                                                objc::self<UINavigationController>(obj).stack.end()));
 }
 ObjectRef topViewController(id obj, SEL) { return objc::self<UINavigationController>(obj).top(); }
 // What shows: a controller presented over the navigation controller, else its top.
 ObjectRef visibleViewController(id obj, SEL) {
-    if (UIViewController* presented = uikit::presentedViewController(&objc::self<UINavigationController>(obj))) return presented;
+    if (UIViewController* presented = uikit::presentedViewController(&objc::self<UINavigationController>(obj)))
+        return presented;
     return objc::self<UINavigationController>(obj).top();
 }
 ObjectRef navigationBar(id obj, SEL) { return objc::self<UINavigationController>(obj).navigationBar; }

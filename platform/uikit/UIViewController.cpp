@@ -5,6 +5,7 @@
 #include "UINavigationBar.h"
 #include "UINavigationController.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 
 using objc::ObjectRef;
@@ -28,6 +29,23 @@ UIViewController* UIViewController::presentationContext() {
     UIViewController* vc = this;
     while (auto up = vc->parent.lock()) vc = up.get();
     return vc;
+}
+
+std::vector<objc::Ref<UIViewController>> UIViewController::visibleChildren() const {
+    std::vector<objc::Ref<UIViewController>> shown;
+    for (auto& child : children) {
+        if (!view || !child->view) continue;
+        for (auto v = child->view->superview.lock(); v; v = v->superview.lock())
+            if (v.get() == view.get()) {
+                shown.push_back(child);
+                break;
+            }
+    }
+    return shown;
+}
+
+void UIViewController::removeChild(UIViewController* child) {
+    std::erase_if(children, [&](auto& c) { return c.get() == child; });
 }
 
 std::string UIViewController::label() const {
@@ -84,9 +102,48 @@ bool isViewLoaded(id obj, SEL) { return static_cast<bool>(objc::self<UIViewContr
 void loadView(id, SEL) {}
 void viewDidLoad(id, SEL) {}
 void appearance(id, SEL, bool) {}
-ObjectRef title(id obj, SEL) { return objc::self<UIViewController>(obj).title.empty() ? nullptr : objc::str(objc::self<UIViewController>(obj).title); }
+ObjectRef title(id obj, SEL) {
+    return objc::self<UIViewController>(obj).title.empty() ? nullptr
+                                                           : objc::str(objc::self<UIViewController>(obj).title);
+}
 void setTitle(id obj, SEL, id t) { objc::self<UIViewController>(obj).title = objc::textOf(t); }
 ObjectRef parentViewController(id obj, SEL) { return objc::self<UIViewController>(obj).parent.lock(); }
+
+ObjectRef childViewControllers(id obj, SEL) {
+    auto list = objc::self<UIViewController>(obj).childControllers();
+    return NSArray::make(std::vector<ObjectRef>(list.begin(), list.end()));
+}
+
+// As UIKit: the child hears willMoveToParentViewController: here; the caller
+// sends didMoveToParentViewController: once the child's view is in place.
+void addChildViewController(id obj, SEL, id c) {
+    auto& parent = objc::self<UIViewController>(obj);
+    auto* child = objc::as<UIViewController>(c);
+    if (!child) throw uikit::UIKitException("only a view controller can be added as a child");
+    if (child == &parent) throw uikit::UIKitException("a view controller cannot be its own child: " + child->label());
+    for (UIViewController* up = &parent; up; up = up->parent.lock().get())
+        if (up == child) throw uikit::UIKitException("a view controller cannot be a child of its own child");
+    if (child->parent.lock().get() == &parent) return;
+    objc::Ref<UIViewController> held(child);
+    if (child->parent.lock()) objc::send(child, SEL_("removeFromParentViewController"));
+    objc::send(child, SEL_("willMoveToParentViewController:"), obj);
+    parent.children.push_back(held);
+    child->parent = &parent;
+}
+
+// As UIKit: the caller sends willMoveToParentViewController: nil first; the
+// child hears didMoveToParentViewController: nil here. Its view stays where it is.
+void removeFromParentViewController(id obj, SEL) {
+    auto& child = objc::self<UIViewController>(obj);
+    auto parent = child.parent.lock();
+    if (!parent) return;
+    objc::Ref<UIViewController> held(&child);
+    parent->removeChild(&child);
+    child.parent = objc::WeakRef<UIViewController>();
+    objc::send(obj, SEL_("didMoveToParentViewController:"), nullptr);
+}
+
+void moveToParent(id, SEL, id) {}
 
 void presentViewController(id obj, SEL, id vc, bool animated, id completion) {
     auto* presented = objc::as<UIViewController>(vc);
@@ -96,15 +153,21 @@ void presentViewController(id obj, SEL, id vc, bool animated, id completion) {
 void dismissViewController(id obj, SEL, bool animated, id completion) {
     uikit::dismiss(&objc::self<UIViewController>(obj), animated, completion);
 }
-ObjectRef presentedViewController(id obj, SEL) { return uikit::presentedViewController(&objc::self<UIViewController>(obj)); }
-ObjectRef presentingViewController(id obj, SEL) { return uikit::presentingViewController(&objc::self<UIViewController>(obj)); }
+ObjectRef presentedViewController(id obj, SEL) {
+    return uikit::presentedViewController(&objc::self<UIViewController>(obj));
+}
+ObjectRef presentingViewController(id obj, SEL) {
+    return uikit::presentingViewController(&objc::self<UIViewController>(obj));
+}
 
 // Unset, the style is the system's default: automatic from iOS 13, full screen before.
 long modalPresentationStyle(id obj, SEL) {
     if (auto style = objc::self<UIViewController>(obj).modalPresentationStyle) return *style;
     return platform::Device::shared().systemAtLeast(13) ? uikit::kModalAutomatic : uikit::kModalFullScreen;
 }
-void setModalPresentationStyle(id obj, SEL, long style) { objc::self<UIViewController>(obj).modalPresentationStyle = style; }
+void setModalPresentationStyle(id obj, SEL, long style) {
+    objc::self<UIViewController>(obj).modalPresentationStyle = style;
+}
 ObjectRef popoverPresentationController(id, SEL) { return nullptr; }
 
 ObjectRef navigationItem(id obj, SEL) {
@@ -134,6 +197,11 @@ objc::ClassRegistration viewControllerClass("NSObject", [] {
         .method("title", &title)
         .method("setTitle:", &setTitle)
         .method("parentViewController", &parentViewController)
+        .method("childViewControllers", &childViewControllers)
+        .method("addChildViewController:", &addChildViewController)
+        .method("removeFromParentViewController", &removeFromParentViewController)
+        .method("willMoveToParentViewController:", &moveToParent)
+        .method("didMoveToParentViewController:", &moveToParent)
         .method("presentViewController:animated:completion:", &presentViewController)
         .method("dismissViewControllerAnimated:completion:", &dismissViewController)
         .method("presentedViewController", &presentedViewController)

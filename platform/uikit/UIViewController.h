@@ -31,12 +31,20 @@ struct UIViewController : objc_object {
     objc::WeakRef<UIViewController> presenting;
     std::optional<long> modalPresentationStyle;  // unset: the system's default
     objc::ObjectRef navigationItem;              // made on first access
+    // Children added with addChildViewController:, held strongly; a
+    // container's own children (a navigation stack) are kept by the container.
+    std::vector<objc::Ref<UIViewController>> children;
 
     static Class cls();
     // The view, loading it first when needed.
     UIView* loadedView();
-    // The children that are on screen with this controller (a container's visible child).
-    virtual std::vector<objc::Ref<UIViewController>> visibleChildren() const { return {}; }
+    // The children that are on screen with this controller (a container's
+    // visible child; else the added children whose views lie in this view).
+    virtual std::vector<objc::Ref<UIViewController>> visibleChildren() const;
+    // What childViewControllers answers.
+    virtual std::vector<objc::Ref<UIViewController>> childControllers() const { return children; }
+    // Takes `child` out of this controller's children (removeFromParentViewController).
+    virtual void removeChild(UIViewController* child);
     // The outermost controller of the parent chain: the one that presents for this one.
     UIViewController* presentationContext();
     // How the screen and the transcript name this controller: "Title (Class)".

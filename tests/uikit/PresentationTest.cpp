@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "UIKitTestSupport.h"
@@ -63,6 +64,31 @@ TEST_F(PresentationTest, OnlyAFullScreenPresentationTakesThePresenterOffScreen) 
         EXPECT_EQ(rootEvents, expected);
         UIApplication::reset();
     }
+}
+
+TEST_F(PresentationTest, OverFullScreenLeavesThePresenterInPlaceBeneath) {
+    auto root = screen("Root");
+    showInWindow(root);
+    auto modal = screen("Modal");
+    objc::send(modal, SEL_("setModalPresentationStyle:"), long{uikit::kModalOverFullScreen});
+
+    present(root, modal);
+    drain();
+    ASSERT_TRUE(root->view->window.lock());
+    EXPECT_EQ(root->view->window.lock().get(), modal->view->window.lock().get());
+    auto& layers = window->subviews;
+    auto at = [&](UIView* v) {
+        return std::find_if(layers.begin(), layers.end(), [&](auto& l) { return l.get() == v; });
+    };
+    EXPECT_LT(at(root->view.get()), at(modal->view.get())) << "the presented screen lies over the presenter";
+
+    dismiss(modal);
+    drain();
+    EXPECT_TRUE(root->view->window.lock());
+    EXPECT_FALSE(modal->view->window.lock());
+    EXPECT_EQ(screenEvents(), (Events{"Modal.viewDidLoad", "Modal.viewWillAppear", "Modal.viewDidAppear",
+                                      "Modal.viewWillDisappear", "Modal.viewDidDisappear"}))
+        << "the presenter is told nothing either way";
 }
 
 TEST_F(PresentationTest, PresentingWhileAlreadyPresentingWarnsAndPresentsNothing) {
