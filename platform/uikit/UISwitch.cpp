@@ -21,6 +21,7 @@ ObjectRef initWithFrame(id obj, SEL, CGRect frame) {
     return obj;
 }
 ObjectRef init(id obj, SEL) { return initWithFrame(obj, nullptr, {}); }
+void setFrame(id obj, SEL, CGRect frame) { objc::self<UISwitch>(obj).setFrame({frame.origin, UISwitch::kSize}); }
 bool isOn(id obj, SEL) { return objc::self<UISwitch>(obj).on; }
 void setOnAnimated(id obj, SEL, bool on, bool) { objc::self<UISwitch>(obj).on = on; }
 void setOn(id obj, SEL, bool on) { objc::self<UISwitch>(obj).on = on; }
@@ -34,6 +35,7 @@ objc::ClassRegistration switchClass("UIControl", [] {
         .instances<UISwitch>()
         .method("init", &init)
         .method("initWithFrame:", &initWithFrame)
+        .method("setFrame:", &setFrame)
         .method("isOn", &isOn)
         .method("on", &isOn)
         .method("setOn:", &setOn)

@@ -158,6 +158,8 @@ TEST_F(ControlsTest, SwitchKeepsItsSizeInFramesAndConstraints) {
     auto framed = objc::send<ObjectRef>(objc::send<ObjectRef>(UISwitch::cls(), SEL_("alloc")), SEL_("initWithFrame:"),
                                         CGRectMake(5, 6, 200, 100));
     EXPECT_EQ(objc::send<CGRect>(framed, SEL_("frame")), CGRectMake(5, 6, 51, 31));
+    objc::send(framed, SEL_("setFrame:"), CGRectMake(1, 2, 80, 40));
+    EXPECT_EQ(objc::send<CGRect>(framed, SEL_("frame")), CGRectMake(1, 2, 51, 31));
 
     auto band = UIView::make(CGRectMake(0, 0, 390, 44));
     auto toggle = objc::make<UISwitch>(UISwitch::cls());
