@@ -1,0 +1,36 @@
+#include "UIVisualEffect.h"
+
+using objc::ObjectRef;
+
+Class UIVisualEffect::cls() {
+    static constinit objc::ClassHandle c{"UIVisualEffect"};
+    return c;
+}
+
+Class UIBlurEffect::cls() {
+    static constinit objc::ClassHandle c{"UIBlurEffect"};
+    return c;
+}
+
+objc::Ref<UIBlurEffect> UIBlurEffect::make(long style) {
+    auto effect = objc::make<UIBlurEffect>(cls());
+    effect->style = style;
+    return effect;
+}
+
+namespace {
+
+ObjectRef effectWithStyle(id, SEL, long style) { return UIBlurEffect::make(style); }
+
+objc::ClassRegistration visualEffectClass("NSObject", [] {
+    objc::ClassBuilder("UIVisualEffect", "NSObject").instances<UIVisualEffect>().build();
+});
+
+objc::ClassRegistration blurEffectClass("UIVisualEffect", [] {
+    objc::ClassBuilder("UIBlurEffect", "UIVisualEffect")
+        .instances<UIBlurEffect>()
+        .classMethod("effectWithStyle:", &effectWithStyle)
+        .build();
+});
+
+}  // namespace
