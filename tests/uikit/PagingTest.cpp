@@ -176,6 +176,7 @@ TEST_F(PagingTest, ATurnOnScreenMovesThePageViewsAndSendsAppearanceCallbacks) {
 TEST_F(PagingTest, SettingThePageShowsItsViewRunsTheCompletionAndTellsNoDelegate) {
     auto p = pagerAt(0);
     showInWindow(p);
+    p->view->setFrame(CGRectMake(0, 0, 200, 300));
     std::vector<bool> finished;
     setPage(p, book()[2], objc::makeBlock<void(bool)>([&](bool f) { finished.push_back(f); }));
     EXPECT_EQ(shownTitles(p), "Three");
@@ -186,7 +187,8 @@ TEST_F(PagingTest, SettingThePageShowsItsViewRunsTheCompletionAndTellsNoDelegate
     EXPECT_EQ(screenEvents(), (Events{"One.viewWillDisappear", "Three.viewDidLoad", "Three.viewWillAppear",
                                       "One.viewDidDisappear", "Three.viewDidAppear"}));
     EXPECT_EQ(book()[2]->view->superview.lock().get(), p->view.get());
-    EXPECT_EQ(book()[2]->view->frame.size.width, p->view->frame.size.width) << "the page fills the pager";
+    EXPECT_EQ(book()[2]->view->frame.size.width, 200);
+    EXPECT_EQ(book()[2]->view->frame.size.height, 300) << "the page fills the pager";
     EXPECT_FALSE(book()[0]->view->superview.lock());
     EXPECT_FALSE(objc::send<ObjectRef>(book()[0], SEL_("parentViewController")));
 }
