@@ -23,7 +23,8 @@ namespace {
 
 constexpr unsigned long kFlexibleWidthAndHeight = 18;
 
-// Sends an optional message only when the receiver says it answers it, as UIKit asks its delegates.
+// Whether the receiver says it answers `sel`: optional data source and delegate
+// messages are sent only then, as UIKit does.
 bool answers(id receiver, SEL sel) {
     return receiver && objc::send<bool>(receiver, SEL_("respondsToSelector:"), sel);
 }
