@@ -29,4 +29,6 @@ struct UIPageViewController : UIViewController {
     // does not turn, but the delegate still hears the transition ended.
     void userSwipe(uikit::Swipe direction, bool letGoEarly);
     std::vector<objc::Ref<UIViewController>> visibleChildren() const override;
+    // The page shown is the pager's one child, as a navigation stack is its controller's.
+    std::vector<objc::Ref<UIViewController>> childControllers() const override { return visibleChildren(); }
 };
