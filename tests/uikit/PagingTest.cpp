@@ -191,7 +191,8 @@ TEST_F(PagingTest, SettingThePageShowsItsViewRunsTheCompletionAndTellsNoDelegate
     EXPECT_EQ(book()[2]->view->frame.size.height, 300) << "the page fills the pager";
     EXPECT_FALSE(book()[0]->view->superview.lock());
     EXPECT_FALSE(objc::send<ObjectRef>(book()[0], SEL_("parentViewController")));
-    auto* children = objc::as<NSArray>(objc::send<ObjectRef>(p, SEL_("childViewControllers")).get());
+    ObjectRef childList = objc::send<ObjectRef>(p, SEL_("childViewControllers"));
+    auto* children = objc::as<NSArray>(childList.get());
     ASSERT_TRUE(children);
     EXPECT_EQ(children->items.size(), 1u) << "the page shown is the pager's one child";
 }
