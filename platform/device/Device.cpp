@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -22,6 +25,18 @@ void Device::reset() {
 }
 
 namespace {
+// Sets `target` to the choice that `value` names; false when it names none.
+template <class T, class Target>
+bool assignNamed(Target& target, const std::string& value,
+                 std::initializer_list<std::pair<std::string_view, T>> choices) {
+    for (const auto& [name, choice] : choices) {
+        if (value != name) continue;
+        target = choice;
+        return true;
+    }
+    return false;
+}
+
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -53,38 +68,25 @@ bool Device::set(const std::string& field, const std::string& value, std::string
         systemVersion = value;
         return true;
     }
-    if (field == "idiom") {
-        if (value == "phone") idiom = Idiom::Phone;
-        else if (value == "pad") idiom = Idiom::Pad;
-        else return fail("idiom is phone or pad");
-        return true;
-    }
-    if (field == "photos") {
-        if (value == "notDetermined") photoAuthorization = PhotoAuthorization::NotDetermined;
-        else if (value == "restricted") photoAuthorization = PhotoAuthorization::Restricted;
-        else if (value == "denied") photoAuthorization = PhotoAuthorization::Denied;
-        else if (value == "authorized") photoAuthorization = PhotoAuthorization::Authorized;
-        else return fail("photos is notDetermined, restricted, denied or authorized");
-        return true;
-    }
-    if (field == "photos-answer") {
-        if (value == "allow") photoAnswerAllow = true;
-        else if (value == "deny") photoAnswerAllow = false;
-        else return fail("photos-answer is allow or deny");
-        return true;
-    }
-    if (field == "appearance") {
-        if (value == "light") appearance = Appearance::Light;
-        else if (value == "dark") appearance = Appearance::Dark;
-        else return fail("appearance is light or dark");
-        return true;
-    }
-    if (field == "reduce-transparency") {
-        if (value == "on") reduceTransparency = true;
-        else if (value == "off") reduceTransparency = false;
-        else return fail("reduce-transparency is on or off");
-        return true;
-    }
+    if (field == "idiom")
+        return assignNamed<Idiom>(idiom, value, {{"phone", Idiom::Phone}, {"pad", Idiom::Pad}}) ||
+               fail("idiom is phone or pad");
+    if (field == "photos")
+        return assignNamed<PhotoAuthorization>(photoAuthorization, value,
+                                               {{"notDetermined", PhotoAuthorization::NotDetermined},
+                                                {"restricted", PhotoAuthorization::Restricted},
+                                                {"denied", PhotoAuthorization::Denied},
+                                                {"authorized", PhotoAuthorization::Authorized}}) ||
+               fail("photos is notDetermined, restricted, denied or authorized");
+    if (field == "photos-answer")
+        return assignNamed<bool>(photoAnswerAllow, value, {{"allow", true}, {"deny", false}}) ||
+               fail("photos-answer is allow or deny");
+    if (field == "appearance")
+        return assignNamed<Appearance>(appearance, value, {{"light", Appearance::Light}, {"dark", Appearance::Dark}}) ||
+               fail("appearance is light or dark");
+    if (field == "reduce-transparency")
+        return assignNamed<bool>(reduceTransparency, value, {{"on", true}, {"off", false}}) ||
+               fail("reduce-transparency is on or off");
     return fail("unknown device field '" + field + "'");
 }
 
