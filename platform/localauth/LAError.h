@@ -2,7 +2,7 @@
 
 // The local-authentication service's error domain and its codes.
 
-inline constexpr const char* LAErrorDomain = "com.apple.LocalAuthentication";
+inline constexpr const char* LAErrorDomain = "LAErrorDomain";
 
 enum LAError : long {
     LAErrorAuthenticationFailed = -1,

@@ -132,6 +132,23 @@ TEST_F(BiometricIDAuthTest, TheReplyNeedsNothingOfTheWrapper) {
     EXPECT_EQ(outcome->calls, 1);
 }
 
+// Replies write the switch on the service's queue while the main queue runs
+// the completions that came before them and reads the switch there.
+TEST_F(BiometricIDAuthTest, RepliesArriveWhileTheMainQueueRuns) {
+    platform::Device::shared().set("auth-answer", "not-enrolled");
+    constexpr int kAttempts = 20;
+    auto completions = std::make_shared<int>(0);
+    for (int i = 0; i < kAttempts; ++i) {
+        BiometricIDAuth().authenticateUser([completions](std::optional<std::string> message) {
+            EXPECT_EQ(message, "Face ID/Touch ID is not configured.");
+            EXPECT_FALSE(appLockOn());
+            ++*completions;
+        });
+    }
+    ownerAnswers();
+    EXPECT_EQ(*completions, kAttempts);
+}
+
 TEST_F(BiometricIDAuthTest, BiometryValuesMapToTheirTypeAndAnyOtherReadsAsNone) {
     const std::pair<const char*, BiometricType> cases[] = {
         {"none", BiometricType::none}, {"touch", BiometricType::touchID}, {"face", BiometricType::faceID},
