@@ -63,7 +63,7 @@ TEST_F(ConfigureSecurityTest, WithoutAKeyWindowNothingIsShown) {
     EXPECT_EQ(count("localauth: prompt"), 0u);
 }
 
-TEST_F(ConfigureSecurityTest, AnAlertOnTopIsDismissedWithoutAnimationAndACoverAsks) {
+TEST_F(ConfigureSecurityTest, AnAlertOnTopIsDismissedAndACoverAsks) {
     struct Case {
         const char* name;
         bool coverBeneath;
