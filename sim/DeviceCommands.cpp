@@ -37,11 +37,11 @@ CommandRegistration passcodeCommand("device passcode", "on|off",
                                    &passcode);
 CommandRegistration biometryCommand("device biometry", "none|touch|face|<number>",
                                     "the biometry the device reports (a number: that raw value)", &biometry);
-CommandRegistration authAnswerCommand(
-    "device auth-answer",
-    "success|failed|cancel|fallback|system-cancel|passcode-not-set|not-available|not-enrolled|lockout|app-cancel|"
-    "invalid-context|no-error|other-domain",
-    "what the owner answers at every authentication prompt from now on", &authAnswer);
+CommandRegistration authAnswerCommand("device auth-answer", "<answer>",
+                                      "the owner's answer at every prompt from now on: success, failed, cancel, "
+                                      "fallback, system-cancel, passcode-not-set, not-available, not-enrolled, "
+                                      "lockout, app-cancel, invalid-context, no-error or other-domain",
+                                      &authAnswer);
 CommandRegistration appsCommand("device apps", "<scheme>...",
                                 "the URL schemes of the installed apps (http and https always open)", &apps);
 
