@@ -22,6 +22,8 @@ constexpr Definition kDefinitions[] = {
     {"class VorlMediaHelper", "NSObject", &defineVorlMediaHelperClass},
     {"createPopOver", "UIAlertController", &vorl::attachCreatePopOver},
     {"the string extensions", "NSMutableString", &vorl::attachStringExtensions},
+    {"class ConfigureSecurity", "NSObject", &vorl::defineConfigureSecurity},
+    {"class SecurityViewController", "UIViewController", &vorl::defineSecurityViewController},
 };
 
 }  // namespace

@@ -10,8 +10,11 @@ namespace vorl {
 void attachCreatePopOver();
 // The character-append members on NSMutableString (in screens/, part of the same library).
 void attachStringExtensions();
+// The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
+void defineConfigureSecurity();
+void defineSecurityViewController();
 
-// TweakInfo, TopVC, VorlMediaHelper, then the attachments above. A class that
+// TweakInfo, TopVC, VorlMediaHelper, the attachments and the app lock's classes above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 

@@ -3,6 +3,7 @@
 // they came. Only the top-most of them can be tapped: an alert's actions, a
 // navigation bar's items and back button, a tab bar's tabs.
 
+#include "CoverScreen.h"
 #include "Screen.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/Presentation.h"
@@ -101,6 +102,7 @@ void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
         return;
     }
     out.push_back(indent + "screen: " + titleOf(vc) + " (" + class_getName(object_getClass(vc)) + ")");
+    describeCover(vc, indent, out);
 }
 
 bool tapIn(UIViewController* vc, const std::string& title) {
