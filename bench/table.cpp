@@ -78,7 +78,7 @@ struct Screen {
     Screen() {
         objc::send(window, SEL_("setFrame:"), CGRectMake(0, 0, 390, 844));
         objc::send(window, SEL_("setRootViewController:"), controller);
-        window->layoutIfNeeded();
+        uikit::layoutPendingWindows();  // what the main queue does before it goes idle
     }
     UITableView* table() const { return objc::self<UITableViewController>(controller.get()).tableView(); }
 };
@@ -131,7 +131,7 @@ void BM_TableScreenAfterOneTextChange(benchmark::State& state) {
         rowTexts()[2] = shortened ? "Row 2" : rowTexts()[3];
         seconds += timed([&] {
             objc::send(table, SEL_("reloadData"));
-            screen.window->layoutIfNeeded();
+            uikit::layoutPendingWindows();
         });
         if (shortened) shortHeight = table->rectForRow({0, 2})->size.height;
     }

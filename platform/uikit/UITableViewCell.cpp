@@ -1,5 +1,9 @@
 #include "UITableViewCell.h"
 
+#include <algorithm>
+
+#include "LayoutEngine.h"
+
 #include "platform/device/Device.h"
 #include "platform/foundation/NSString.h"
 
@@ -48,13 +52,41 @@ void UITableViewCell::layoutContent() {
     }
 }
 
+// Wrapping labels under `view` placed by constraints: their heights depend on their widths.
+static void wrappingLabels(UIView* view, std::vector<UILabel*>& out) {
+    for (auto& child : view->subviews) {
+        if (auto* label = objc::as<UILabel>(child.get()); label && label->numberOfLines != 1 && !label->translatesAutoresizingMaskIntoConstraints)
+            out.push_back(label);
+        wrappingLabels(child.get(), out);
+    }
+}
+
 CGSize UITableViewCell::fittingSize(CGSize target, double horizontalPriority, double verticalPriority) {
     objc::Ref<UITableViewCell> keep(this);
-    objc::send(this, SEL_("setFrame:"), CGRect{frame.origin, {target.width, frame.size.height}});
-    layoutIfNeeded();
-    CGSize fitted = content()->systemLayoutSizeFitting({content()->frame.size.width, target.height},
-                                                       horizontalPriority, verticalPriority);
-    return {target.width, fitted.height};
+    UIView* inner = content();
+    CGFloat accessory = accessoryType == uikit::kAccessoryNone ? 0 : uikit::kAccessoryWidth;
+    CGFloat width = std::max<CGFloat>(0, target.width - accessory);
+    CGFloat height;
+    {
+        uikit::LayoutEngine fitting(inner, uikit::LayoutEngine::Fitting{{width, target.height}, horizontalPriority, verticalPriority});
+        fitting.solve();
+        // The second pass: each wrapping label takes the width the first gave it, and so its height.
+        std::vector<UILabel*> labels;
+        wrappingLabels(inner, labels);
+        bool widthsChanged = false;
+        for (UILabel* label : labels) {
+            CGFloat given = label->layoutVars.width.value();
+            if (given == label->frame.size.width) continue;
+            label->frame.size.width = given;
+            fitting.intrinsicSizeChanged(label);
+            widthsChanged = true;
+        }
+        if (widthsChanged) fitting.solve();
+        height = inner->layoutVars.height.value();
+    }
+    // The fitting engine wrote into unknowns this tree's own engine also holds.
+    if (auto* engine = root()->engine.get()) engine->refreshValues();
+    return {target.width, height};
 }
 
 namespace {
