@@ -16,8 +16,8 @@ namespace uikit {
 // Table styles and separator styles, with the platform's values.
 enum TableStyle : long { kTableStylePlain = 0, kTableStyleGrouped = 1, kTableStyleInsetGrouped = 2 };
 enum SeparatorStyle : long { kSeparatorNone = 0, kSeparatorSingleLine = 1 };
-// A row height a table does not know until it has a cell: it is estimated
-// until the row comes into view, and then measured.
+// The height of a row whose cell's constraints give none, and the estimate
+// for self-sizing rows until they come into view and are measured.
 inline constexpr CGFloat kDefaultRowHeight = 44;
 // Sections with a title: at least 28 high in a plain table, 38 in a grouped
 // one, or as high as the wrapped title and its margins. Without one: nothing
