@@ -7,6 +7,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIKitError.h"
+#include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UITableViewController.h"
 
 using objc::ObjectRef;
@@ -21,6 +22,7 @@ struct Model {
     std::vector<std::optional<std::string>> headers, footers;
     std::string identifier = "Row";
     bool wrapping = false;  // rows are a wrapping label pinned to the content view's margins
+    bool switchRows = false;  // rows are a 44-high band with a title and a switch, over a wrapping description
     std::vector<double> rowHeights;  // by row; -1 is automatic
     double headerHeight = -1, footerHeight = -1;
     std::optional<double> customHeader;  // a header view of this height, for every section
@@ -69,6 +71,43 @@ UILabel* wrappingLabel(UITableViewCell& cell) {
     return label.get();
 }
 
+void pin(id item, const char* edge, id to, const char* toEdge, double constant = 0) {
+    ObjectRef a = objc::send<ObjectRef>(item, sel_registerName(edge));
+    ObjectRef b = objc::send<ObjectRef>(to, sel_registerName(toEdge));
+    objc::send(objc::send<ObjectRef>(a, SEL_("constraintEqualToAnchor:constant:"), b, constant), SEL_("setActive:"), true);
+}
+template <class View>
+Ref<View> constrained(UIView* parent, Ref<View> view) {
+    view->translatesAutoresizingMaskIntoConstraints = false;
+    parent->addSubview(view.get());
+    return view;
+}
+
+// A switch row as a settings page has: the band's title and switch, the description below; made once per cell.
+UILabel* switchRowDescription(UITableViewCell& cell) {
+    UIView* content = cell.content();
+    if (!content->subviews.empty()) return objc::as<UILabel>(content->subviews.back().get());
+    auto band = constrained(content, UIView::make());
+    pin(band.get(), "topAnchor", content, "topAnchor");
+    pin(band.get(), "leadingAnchor", content, "leadingAnchor");
+    pin(band.get(), "trailingAnchor", content, "trailingAnchor");
+    objc::send(objc::send<ObjectRef>(objc::send<ObjectRef>(band, SEL_("heightAnchor")), SEL_("constraintEqualToConstant:"), 44.0),
+               SEL_("setActive:"), true);
+    auto title = constrained(band.get(), UILabel::make("Title"));
+    pin(title.get(), "leadingAnchor", band.get(), "leadingAnchor", 16);
+    pin(title.get(), "centerYAnchor", band.get(), "centerYAnchor");
+    auto toggle = constrained(band.get(), objc::make<UISwitch>(UISwitch::cls()));
+    pin(toggle.get(), "trailingAnchor", band.get(), "trailingAnchor", -16);
+    pin(toggle.get(), "centerYAnchor", band.get(), "centerYAnchor");
+    auto description = constrained(content, UILabel::make());
+    description->numberOfLines = 0;
+    pin(description.get(), "topAnchor", band.get(), "bottomAnchor", 4);
+    pin(description.get(), "leadingAnchor", content, "leadingAnchor", 16);
+    pin(description.get(), "trailingAnchor", content, "trailingAnchor", -16);
+    pin(description.get(), "bottomAnchor", content, "bottomAnchor", -5);
+    return description.get();
+}
+
 ObjectRef cellForRow(id, SEL, id table, id path) {
     model().asked.push_back("cell " + pathText(path));
     ObjectRef made = objc::send<ObjectRef>(table, SEL_("dequeueReusableCellWithIdentifier:forIndexPath:"),
@@ -78,7 +117,9 @@ ObjectRef cellForRow(id, SEL, id table, id path) {
     if (fresh) model().cellsMade.emplace_back(&cell);
     auto* p = objc::as<NSIndexPath>(path);
     std::string text = model().sections.at(static_cast<std::size_t>(p->section)).at(static_cast<std::size_t>(p->row));
-    UILabel* label = model().wrapping ? wrappingLabel(cell) : objc::cast<UILabel>(objc::send<ObjectRef>(made, SEL_("textLabel")).get());
+    UILabel* label = model().wrapping     ? wrappingLabel(cell)
+                     : model().switchRows ? switchRowDescription(cell)
+                                          : objc::cast<UILabel>(objc::send<ObjectRef>(made, SEL_("textLabel")).get());
     objc::send(label, SEL_("setText:"), objc::str(text));
     return made;
 }
@@ -279,6 +320,28 @@ TEST_F(TableTest, SelfSizingRowsAreMeasuredFromTheirConstraintsAsTheyComeIntoVie
     objc::send(t, SEL_("setFrame:"), CGRectMake(0, 0, 200, 300));
     t->layoutIfNeeded();
     EXPECT_GT(rowRect(t.get(), 0, 1).size.height, heightOf(longText));
+}
+
+// A settings page's switch rows in a grouped table: each is 44 + 4 + its wrapped description + 5.
+TEST_F(TableTest, SwitchRowsGrowWithTheirDescriptions) {
+    std::vector<std::string> descriptions = {"", "Keeps read receipts to yourself",
+                                             "Hides the typing notice from the people you chat with, and keeps read receipts to "
+                                             "yourself until you switch it back on in these settings"};
+    model().switchRows = true;
+    model().sections = {descriptions, descriptions, descriptions};
+    auto t = table(844, uikit::kTableStyleGrouped);
+    auto label = UILabel::make();
+    label->numberOfLines = 0;
+    for (std::size_t row = 0; row < descriptions.size(); ++row) {
+        label->text = descriptions[row];
+        double described = label->fittingSize(390 - 32).height;
+        EXPECT_DOUBLE_EQ(rowRect(t.get(), 1, static_cast<long>(row)).size.height, 44 + 4 + described + 5) << descriptions[row];
+    }
+    auto* cell = objc::as<UITableViewCell>(cellAt(t.get(), 0, 2).get());
+    ASSERT_TRUE(cell);
+    UIView* toggle = cell->contentView->subviews.front()->subviews.back().get();
+    EXPECT_NEAR(toggle->frameInRoot().origin.x, 390 - 16 - 51, 1e-6);
+    EXPECT_NEAR(toggle->frame.origin.y, (44 - 31) / 2.0, 1e-6);
 }
 
 TEST_F(TableTest, HeightsAndSectionViewsComeFromTheDelegateOrTheTitles) {
