@@ -1,5 +1,7 @@
 #include "UITableViewController.h"
 
+#include "ScreenBounds.h"
+
 using objc::ObjectRef;
 
 Class UITableViewController::cls() {
@@ -22,7 +24,7 @@ void loadView(id obj, SEL) {
     auto& vc = objc::self<UITableViewController>(obj);
     auto table = objc::make<UITableView>(UITableView::cls());
     table->style = vc.tableStyle;
-    objc::send(table, SEL_("setFrame:"), CGRectMake(0, 0, 390, 844));
+    objc::send(table, SEL_("setFrame:"), uikit::screenBounds());
     table->autoresizingMask = kFlexibleWidthAndHeight;
     objc::send(table, SEL_("setDataSource:"), obj);
     objc::send(table, SEL_("setDelegate:"), obj);
