@@ -1,6 +1,6 @@
 #pragma once
 
-// How `screen` shows the app lock's cover: its look and its button.
+// How `screen` shows the app lock's cover: its look.
 
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@
 
 namespace sim {
 
-// Appends the cover's look ("blur (dark)" or "black") and its button under
-// `vc`, when `vc` is a cover; nothing otherwise.
+// Appends the cover's look ("blur (dark)" or "black") under `vc`, when `vc`
+// is a cover; nothing otherwise.
 void describeCover(UIViewController* vc, const std::string& indent, std::vector<std::string>& out);
 
 }  // namespace sim
