@@ -23,6 +23,8 @@ constexpr Definition kDefinitions[] = {
     {"createPopOver", "UIAlertController", &vorl::attachCreatePopOver},
     {"the string extensions", "NSMutableString", &vorl::attachStringExtensions},
     {"the layout helpers", "UIView", &vorl::attachLayoutHelpers},
+    {"class CustomImageView", "UIImageView", &vorl::defineCustomImageViewClass},
+    {"class Page", "UIViewController", &vorl::definePageClass},
 };
 
 }  // namespace

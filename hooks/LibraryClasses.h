@@ -12,6 +12,9 @@ void attachCreatePopOver();
 void attachStringExtensions();
 // `anchor` on UIView and the three dynamic colours on UIColor (in screens/).
 void attachLayoutHelpers();
+// The feature tour's classes (in screens/).
+void defineCustomImageViewClass();
+void definePageClass();
 
 // TweakInfo, TopVC, VorlMediaHelper, then the attachments above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.
