@@ -25,6 +25,8 @@ constexpr Definition kDefinitions[] = {
     {"the layout helpers", "UIView", &vorl::attachLayoutHelpers},
     {"class CustomImageView", "UIImageView", &vorl::defineCustomImageViewClass},
     {"class Page", "UIViewController", &vorl::definePageClass},
+    {"class PageViewController", "UIPageViewController", &vorl::definePageViewControllerClass},
+    {"class BoardViewController", "UIViewController", &vorl::defineBoardViewControllerClass},
 };
 
 }  // namespace

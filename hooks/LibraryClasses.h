@@ -15,6 +15,8 @@ void attachLayoutHelpers();
 // The feature tour's classes (in screens/).
 void defineCustomImageViewClass();
 void definePageClass();
+void definePageViewControllerClass();
+void defineBoardViewControllerClass();
 
 // TweakInfo, TopVC, VorlMediaHelper, then the attachments above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.

@@ -1,0 +1,2 @@
+#pragma once
+inline constexpr const char* kFeedBaseAddress = "https://feeds.vorl.example";
