@@ -172,6 +172,7 @@ struct CloseCase {
     bool byStop;
     bool feedFirst;
 };
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class TourClosingTest : public TourTest, public ::testing::WithParamInterface<CloseCase> {
 protected:
