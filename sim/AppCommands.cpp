@@ -76,7 +76,10 @@ void wait(Session&, const Args& args) {
     queue.settle();
 }
 
-CommandRegistration deviceCommand("device", "<field> <value>", "sets a field of the simulated device (system 16.0)",
+CommandRegistration deviceCommand("device", "<field> <value>",
+                                  "sets a field of the simulated device: system <version> (16.0), idiom phone|pad "
+                                  "(the screen is 390 by 844 points on both, at 3 and 2 pixels a point), photos "
+                                  "notDetermined|restricted|denied|authorized, photos-answer allow|deny",
                                   &device);
 CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)", &trace);
 CommandRegistration launchCommand("launch", "", "loads the injected library and launches the app", &launch);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct UIViewController;
+
 namespace sim {
 
 struct ScreenPart {
@@ -30,5 +32,12 @@ std::vector<std::string> describeViews();
 // Taps the action, button, row or bar item titled `title` on the top-most
 // screen or alert; false with a reason when there is none.
 bool tap(const std::string& title, std::string* error);
+
+// The key window's root and each controller presented above it, bottom first;
+// empty without a key window.
+std::vector<UIViewController*> layers();
+// The controller whose view the user sees at the top of `vc`: containers give
+// their visible child.
+UIViewController* topScreen(UIViewController* vc);
 
 }  // namespace sim

@@ -25,7 +25,10 @@ void screenViews(Session& session, const Args& args) {
     for (const std::string& line : describeViews()) session.show(line);
 }
 
-CommandRegistration tapRegistration("tap", "\"<title>\"", "taps the control with this title", &tapCommand);
+CommandRegistration tapRegistration("tap", "\"<title>\"",
+                                    "taps what has this title on top: an alert's action, a tab, a button, a bar "
+                                    "button item (system items by name: Done, Cancel, Edit, Save, Add, Stop)",
+                                    &tapCommand);
 CommandRegistration screenRegistration("screen", "", "describes what the app shows", &screen);
 CommandRegistration screenViewsRegistration("screen views", "",
                                             "prints the top screen's view tree with frames in window coordinates",

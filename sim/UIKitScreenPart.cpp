@@ -1,11 +1,14 @@
 // The key window's screens: the root (tab bar, navigation stacks, plain
 // screens), then each presented screen, alert and action sheet in the order
 // they came. Only the top-most of them can be tapped: an alert's actions, a
-// navigation bar's items and back button, a tab bar's tabs.
+// navigation bar's items and back button, a tab bar's tabs, and the buttons
+// on the screen itself.
 
 #include "Screen.h"
+#include "ScreenContents.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/Presentation.h"
+#include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIAlertController.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
@@ -17,12 +20,6 @@ namespace {
 
 std::string titleOf(UIViewController* vc) {
     return vc->title.empty() ? std::string(class_getName(object_getClass(vc))) : vc->title;
-}
-
-std::string oneLine(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
-        text.replace(at, 1, "\\n");
-    return text;
 }
 
 UINavigationItem* itemOf(UIViewController* vc) {
@@ -72,6 +69,7 @@ void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
         std::string bar = indent + "navigation bar: " + itemOf(top)->shownTitle();
         std::vector<std::string> extras;
         if (nav->stack.size() > 1) extras.push_back("back: " + titleOf(nav->stack[nav->stack.size() - 2].get()));
+        if (auto& left = itemOf(top)->leftBarButtonItem) extras.push_back("left: " + left->shownTitle());
         if (auto& right = itemOf(top)->rightBarButtonItem) extras.push_back("right: " + right->shownTitle());
         for (std::size_t i = 0; i < extras.size(); ++i) bar += (i ? ", " : " (") + extras[i];
         out.push_back(bar + (extras.empty() ? "" : ")"));
@@ -101,6 +99,7 @@ void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
         return;
     }
     out.push_back(indent + "screen: " + titleOf(vc) + " (" + class_getName(object_getClass(vc)) + ")");
+    describeContents(vc, out, depth + 1);
 }
 
 bool tapIn(UIViewController* vc, const std::string& title) {
@@ -125,18 +124,23 @@ bool tapIn(UIViewController* vc, const std::string& title) {
     if (auto* nav = objc::as<UINavigationController>(vc)) {
         UIViewController* top = nav->top();
         if (!top) return false;
-        if (auto& right = itemOf(top)->rightBarButtonItem; right && right->shownTitle() == title) {
-            uikit::tapBarButtonItem(right.get());
-            return true;
+        for (auto* item : {itemOf(top)->leftBarButtonItem.get(), itemOf(top)->rightBarButtonItem.get()}) {
+            if (item && item->shownTitle() == title) {
+                uikit::tapBarButtonItem(item);
+                return true;
+            }
         }
-        if (nav->stack.size() > 1 && title == "Back") {
-            nav->pop(true);
-            return true;
-        }
+        if (title == "Back" && uikit::tapBack(nav)) return true;
         return tapIn(top, title);
+    }
+    if (UIButton* button = buttonTitled(vc, title)) {
+        button->userTap();
+        return true;
     }
     return false;
 }
+
+}  // namespace
 
 // The window's root and each controller presented above it, bottom first.
 std::vector<UIViewController*> layers() {
@@ -147,12 +151,13 @@ std::vector<UIViewController*> layers() {
     return list;
 }
 
-// The controller whose view the user sees on top: containers give their visible child.
 UIViewController* topScreen(UIViewController* vc) {
     if (auto* tabs = objc::as<UITabBarController>(vc); tabs && tabs->selected) return topScreen(tabs->selected.get());
     if (auto* nav = objc::as<UINavigationController>(vc); nav && nav->top()) return topScreen(nav->top());
     return vc;
 }
+
+namespace {
 
 // "UIView; frame = (0 0; 390 844)", as recursiveDescription gives it (without addresses).
 void describeView(UIView* view, std::vector<std::string>& out, int depth) {

@@ -39,6 +39,8 @@ void setTitle(id obj, SEL, id title) {
     else
         objc::self<UINavigationItem>(obj).title.reset();
 }
+ObjectRef leftBarButtonItem(id obj, SEL) { return objc::self<UINavigationItem>(obj).leftBarButtonItem; }
+void setLeftBarButtonItem(id obj, SEL, id button) { objc::self<UINavigationItem>(obj).leftBarButtonItem = objc::as<UIBarButtonItem>(button); }
 ObjectRef rightBarButtonItem(id obj, SEL) { return objc::self<UINavigationItem>(obj).rightBarButtonItem; }
 void setRightBarButtonItem(id obj, SEL, id button) { objc::self<UINavigationItem>(obj).rightBarButtonItem = objc::as<UIBarButtonItem>(button); }
 
@@ -50,6 +52,8 @@ objc::ClassRegistration navigationItemClass("NSObject", [] {
         .instances<UINavigationItem>()
         .method("title", &title)
         .method("setTitle:", &setTitle)
+        .method("leftBarButtonItem", &leftBarButtonItem)
+        .method("setLeftBarButtonItem:", &setLeftBarButtonItem)
         .method("rightBarButtonItem", &rightBarButtonItem)
         .method("setRightBarButtonItem:", &setRightBarButtonItem)
         .build();

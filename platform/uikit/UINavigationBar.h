@@ -10,10 +10,11 @@
 struct UIViewController;
 
 // What a controller shows in the navigation bar while it is on top: a title
-// (its controller's title unless set) and a right bar button item.
+// (its controller's title unless set) and a left and a right bar button item.
 struct UINavigationItem : objc_object {
     std::optional<std::string> title;
     objc::WeakRef<UIViewController> owner;
+    objc::Ref<UIBarButtonItem> leftBarButtonItem;
     objc::Ref<UIBarButtonItem> rightBarButtonItem;
 
     static Class cls();

@@ -1,0 +1,68 @@
+// Commands that move between screens and pages as a person does: the back
+// button of the top navigation bar and a swipe across the top screen's pager.
+
+#include "Commands.h"
+#include "Errors.h"
+#include "Screen.h"
+#include "ScreenContents.h"
+#include "Session.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIPageViewController.h"
+#include "platform/uikit/UITabBarController.h"
+
+namespace sim {
+namespace {
+
+// The controller on top of everything the window shows; CommandError without a window.
+UIViewController* topLayer() {
+    auto list = layers();
+    if (list.empty()) throw CommandError("no window");
+    return list.back();
+}
+
+// The innermost navigation controller the top layer shows, through selected tabs.
+UINavigationController* topNavigationController() {
+    UINavigationController* found = nullptr;
+    for (UIViewController* vc = topLayer(); vc;) {
+        if (auto* tabs = objc::as<UITabBarController>(vc)) {
+            vc = tabs->selected.get();
+        } else if (auto* nav = objc::as<UINavigationController>(vc)) {
+            found = nav;
+            vc = nav->top();
+        } else {
+            break;
+        }
+    }
+    return found;
+}
+
+void tapBack(Session&, const Args& args) {
+    args.require(0);
+    UINavigationController* nav = topNavigationController();
+    if (!nav) throw CommandError("cannot tap back: no navigation bar on screen");
+    if (!uikit::tapBack(nav))
+        throw CommandError("cannot tap back: nothing to go back to from " + nav->top()->label());
+    platform::MainQueue::shared().drain();
+}
+
+void swipe(Session& session, const Args& args) {
+    args.requireBetween(1, 2);
+    const std::string& way = args.word(0, "left or right");
+    if (way != "left" && way != "right") throw CommandError("a swipe goes left or right, not '" + way + "'");
+    bool cancelled = args.size() == 2;
+    if (cancelled && session.text(args[1]) != "cancelled") throw CommandError(args.usage());
+    UIPageViewController* pager = pagerOn(topScreen(topLayer()));
+    if (!pager) throw CommandError("cannot swipe: no pager on screen");
+    pager->userSwipe(way == "left" ? uikit::Swipe::Left : uikit::Swipe::Right, cancelled);
+    platform::MainQueue::shared().drain();
+}
+
+CommandRegistration tapBackCommand("tap back", "", "taps the back button of the top navigation bar", &tapBack);
+CommandRegistration swipeCommand("swipe", "left|right [cancelled]",
+                                 "swipes across the pager on the top screen the way the finger goes (right shows "
+                                 "the page before); cancelled lets go early, so the page does not turn",
+                                 &swipe);
+
+}  // namespace
+}  // namespace sim

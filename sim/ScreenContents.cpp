@@ -1,0 +1,92 @@
+#include "ScreenContents.h"
+
+#include <map>
+
+#include "platform/uikit/UIActivityIndicatorView.h"
+#include "platform/uikit/UIButton.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UIPageViewController.h"
+
+namespace sim {
+
+namespace {
+
+// The root view of each page shown by a pager on `screen`, with its page.
+void collectPages(UIViewController* vc, std::map<UIView*, UIViewController*>& pages) {
+    if (auto* pager = objc::as<UIPageViewController>(vc); pager && pager->page && pager->page->view)
+        pages[pager->page->view.get()] = pager->page.get();
+    for (auto& child : vc->visibleChildren()) collectPages(child.get(), pages);
+}
+
+std::string pageLine(UIViewController* page) {
+    std::string cls = class_getName(object_getClass(page));
+    return "page: " + (page->title.empty() ? cls : page->title) + " (" + cls + ")";
+}
+
+std::string buttonTitle(UIButton* button) {
+    UILabel* label = button->existingTitleLabel();
+    return label ? label->text : std::string();
+}
+
+struct ContentWriter {
+    std::map<UIView*, UIViewController*> pages;
+    std::vector<std::string>& out;
+
+    void visit(UIView* view, int depth) {
+        if (view->hidden) return;
+        std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        if (auto page = pages.find(view); page != pages.end()) {
+            out.push_back(indent + pageLine(page->second));
+            ++depth;
+        } else if (auto* label = objc::as<UILabel>(view)) {
+            if (!label->text.empty()) out.push_back(indent + "label: \"" + oneLine(label->text) + "\"");
+            return;
+        } else if (auto* button = objc::as<UIButton>(view)) {
+            // Its title label is the button's own, not a label of the screen.
+            out.push_back(indent + "button: \"" + oneLine(buttonTitle(button)) + "\"" +
+                          (button->enabled ? "" : " (disabled)"));
+            return;
+        } else if (auto* spinner = objc::as<UIActivityIndicatorView>(view)) {
+            out.push_back(indent + (spinner->animating ? "spinner: turning" : "spinner: stopped"));
+            return;
+        }
+        auto children = view->subviews;  // a description must not see the list change under it
+        for (auto& child : children) visit(child.get(), depth);
+    }
+};
+
+// The first button titled `title` that a touch reaches in `view`, in subview order.
+UIButton* reachableButton(UIView* view, const std::string& title) {
+    if (view->hidden || !view->userInteractionEnabled) return nullptr;
+    if (auto* button = objc::as<UIButton>(view)) return buttonTitle(button) == title ? button : nullptr;
+    for (auto& child : view->subviews)
+        if (UIButton* found = reachableButton(child.get(), title)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string oneLine(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\\n");
+    return text;
+}
+
+void describeContents(UIViewController* screen, std::vector<std::string>& out, int depth) {
+    ContentWriter writer{{}, out};
+    collectPages(screen, writer.pages);
+    writer.visit(screen->loadedView(), depth);
+}
+
+UIButton* buttonTitled(UIViewController* screen, const std::string& title) {
+    return reachableButton(screen->loadedView(), title);
+}
+
+UIPageViewController* pagerOn(UIViewController* screen) {
+    if (auto* pager = objc::as<UIPageViewController>(screen)) return pager;
+    for (auto& child : screen->visibleChildren())
+        if (auto* pager = pagerOn(child.get())) return pager;
+    return nullptr;
+}
+
+}  // namespace sim
