@@ -1,2 +1,0 @@
-#pragma once
-inline constexpr const char* kFeedBaseAddress = "https://feeds.vorl.example";
