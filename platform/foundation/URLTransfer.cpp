@@ -8,6 +8,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "DeviceNetwork.h"
 #include "NSError.h"
 
 namespace platform {
@@ -115,6 +116,10 @@ long errorCodeFor(CURLcode code) {
             return NSURLErrorCannotConnectToHost;
         case CURLE_OPERATION_TIMEDOUT:
             return NSURLErrorTimedOut;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return NSURLErrorServerCertificateUntrusted;
+        case CURLE_SSL_CONNECT_ERROR:
+            return NSURLErrorSecureConnectionFailed;
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
@@ -156,8 +161,21 @@ TransferResult perform(const TransferRequest& request, Transfer& t) {
     curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, &onTick);
     curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
+
+    // The device's own routes and trusted certificates; peer and host checks stay on.
+    curl_slist* connectTo = nullptr;
+    for (const std::string& entry : DeviceNetwork::shared().connectTo()) connectTo = curl_slist_append(connectTo, entry.c_str());
+    curl_easy_setopt(t.curl, CURLOPT_CONNECT_TO, connectTo);
+    std::string certificates = DeviceNetwork::shared().trustedCertificates();
+    if (!certificates.empty()) {
+        curl_blob blob{certificates.data(), certificates.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(t.curl, CURLOPT_CAINFO_BLOB, &blob);
+        // The blob stands in for the system's bundle file; the system's folder of certificates still counts.
+        curl_easy_setopt(t.curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
     CURLcode code = curl_easy_perform(t.curl);
     curl_easy_cleanup(t.curl);
+    curl_slist_free_all(connectTo);
 
     TransferResult result;
     result.received = t.received;
