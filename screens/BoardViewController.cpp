@@ -17,11 +17,7 @@ namespace {
 ObjectRef ask(id receiver, SEL sel) { return objc::send<ObjectRef>(receiver, sel); }
 ObjectRef colorClass() { return ObjectRef(objc::requireClass("UIColor")); }
 
-void activate(id first, SEL firstAnchor, SEL relation, id second, SEL secondAnchor, double constant) {
-    ObjectRef constraint =
-        objc::send<ObjectRef>(ask(first, firstAnchor), relation, ask(second, secondAnchor), constant);
-    objc::send(constraint, SEL_("setActive:"), true);
-}
+void activate(const ObjectRef& constraint) { objc::send(constraint, SEL_("setActive:"), true); }
 
 ObjectRef BoardViewController_initWithNibNameBundle(id self, SEL, id, id) {
     ObjectRef pager = objc::send<ObjectRef>(ask(objc::requireClass("PageViewController"), SEL_("alloc")),
@@ -55,18 +51,15 @@ void BoardViewController_viewDidLoad(id self, SEL cmd) {
     ObjectRef pagerView = ask(pager, SEL_("view"));
     objc::send(self, SEL_("addChildViewController:"), pager);
     objc::send(view, SEL_("addSubview:"), pagerView);
-    objc::send(objc::send<ObjectRef>(ask(pagerView, SEL_("centerXAnchor")), SEL_("constraintEqualToAnchor:"),
-                                     ask(view, SEL_("centerXAnchor"))),
-               SEL_("setActive:"), true);
-    double width = objc::send<CGRect>(view, SEL_("bounds")).size.width;
-    objc::send(objc::send<ObjectRef>(ask(pagerView, SEL_("widthAnchor")), SEL_("constraintEqualToConstant:"), width),
-               SEL_("setActive:"), true);
+    activate(objc::send<ObjectRef>(ask(pagerView, SEL_("centerXAnchor")), SEL_("constraintEqualToAnchor:"),
+                                   ask(view, SEL_("centerXAnchor"))));
+    double width = objc::send<CGRect>(view, SEL_("bounds")).size.width;  // fixed at this moment
+    activate(objc::send<ObjectRef>(ask(pagerView, SEL_("widthAnchor")), SEL_("constraintEqualToConstant:"), width));
     ObjectRef margins = ask(view, SEL_("layoutMarginsGuide"));
-    objc::send(objc::send<ObjectRef>(ask(pagerView, SEL_("topAnchor")), SEL_("constraintEqualToAnchor:"),
-                                     ask(margins, SEL_("topAnchor"))),
-               SEL_("setActive:"), true);
-    activate(pagerView, SEL_("bottomAnchor"), SEL_("constraintEqualToAnchor:constant:"), margins, SEL_("bottomAnchor"),
-             2);
+    activate(objc::send<ObjectRef>(ask(pagerView, SEL_("topAnchor")), SEL_("constraintEqualToAnchor:"),
+                                   ask(margins, SEL_("topAnchor"))));
+    activate(objc::send<ObjectRef>(ask(pagerView, SEL_("bottomAnchor")), SEL_("constraintEqualToAnchor:constant:"),
+                                   ask(margins, SEL_("bottomAnchor")), 2.0));
 }
 
 // The tour has gone for good: the pager's timer must not keep it alive and stepping.

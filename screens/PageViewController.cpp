@@ -2,12 +2,12 @@
 
 #include "FeedBaseAddress.h"
 #include "SuperSend.h"
-#include "TourFeed.h"
 #include "hooks/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
@@ -76,14 +76,15 @@ ObjectRef PageViewController_initWithStyle(id self, SEL cmd, long style, long or
     return vorl::sendSuper<ObjectRef>(PageViewController::cls(), self, cmd, style, orientation, options);
 }
 
-// The URL session's queue: the feed's answer.
+// The URL session's queue: the feed's answer; the response is not looked at.
 void finishRequest(const ObjectRef& self, id data, id error) {
-    if (!data || error) return;  // the spinner keeps turning
-    vorl::TourFeedResult decoded = vorl::decodeTourFeed(data);
-    if (decoded.pages) {
-        objc::send(self, SEL_("setTweakOS:"), decoded.pages);
+    auto* body = objc::as<NSData>(data);
+    if (!body || error) return;  // the spinner keeps turning
+    auto decoded = TweakOSPage::decodeFeed(body->bytes.data(), body->bytes.size());
+    if (decoded.value) {
+        pager(self).storeTweakOS(std::move(decoded.value));
     } else {
-        platform::printLine(decoded.errorDescription);
+        platform::printLine(objc::textOf(objc::send<ObjectRef>(decoded.error, SEL_("localizedDescription"))));
         objc::send(self, SEL_("endActivity"));
     }
 }
@@ -129,15 +130,16 @@ void PageViewController_endActivity(id self, SEL) {
     platform::MainQueue::shared().async([held] { objc::send(ask(held, SEL_("indicator")), SEL_("stopAnimating")); });
 }
 
+ObjectRef textOrNil(const std::optional<std::string>& text) { return text ? objc::str(*text) : nullptr; }
+
 // The main queue: one Page per record, the first shown, the label and the timer started.
-void buildPages(const ObjectRef& self, const objc::Ref<NSArray>& records) {
+void buildPages(const ObjectRef& self, const TweakOSPage::Pages& records) {
     std::vector<ObjectRef> built;
-    for (const ObjectRef& record : records->items) {
+    for (const auto& record : records) {
         ObjectRef page = objc::makeObject(objc::requireClass("Page"));
-        ObjectRef address = ask(record, SEL_("imageURL"));
-        objc::send(ask(page, SEL_("displayImageView")), SEL_("loadImage:"), address ? address : objc::str(""));
-        objc::send(ask(page, SEL_("headingLabel")), SEL_("setText:"), ask(record, SEL_("title")));
-        objc::send(ask(page, SEL_("subLabel")), SEL_("setText:"), ask(record, SEL_("subheading")));
+        objc::send(ask(page, SEL_("displayImageView")), SEL_("loadImage:"), objc::str(record->imageURL.value_or("")));
+        objc::send(ask(page, SEL_("headingLabel")), SEL_("setText:"), textOrNil(record->title));
+        objc::send(ask(page, SEL_("subLabel")), SEL_("setText:"), textOrNil(record->subheading));
         built.push_back(page);
     }
     objc::send(self, SEL_("setPages:"), NSArray::make(built));
@@ -147,14 +149,16 @@ void buildPages(const ObjectRef& self, const objc::Ref<NSArray>& records) {
     objc::send(self, SEL_("startTimer"));
 }
 
-void PageViewController_setTweakOS(id self, SEL, id records) {
-    pager(self).tweakOS = records;
-    auto* list = objc::as<NSArray>(records);
-    if (!list) return;
-    ObjectRef held(self);
-    objc::Ref<NSArray> kept(list);
-    platform::MainQueue::shared().async([held, kept] { buildPages(held, kept); });
+}  // namespace
+
+void PageViewController::storeTweakOS(std::optional<TweakOSPage::Pages> records) {
+    tweakOS = std::move(records);
+    if (!tweakOS) return;
+    ObjectRef held(this);
+    platform::MainQueue::shared().async([held, kept = *tweakOS] { buildPages(held, kept); });
 }
+
+namespace {
 
 void PageViewController_configurePageControl(id self, SEL) {
     showNumber(self, 0);
@@ -163,8 +167,8 @@ void PageViewController_configurePageControl(id self, SEL) {
     objc::send(view, SEL_("addSubview:"), label);
     objc::send(label,
                SEL_("anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:"),
-               nullptr, ask(view, SEL_("bottomAnchor")), ask(view, SEL_("leftAnchor")),
-               ask(view, SEL_("rightAnchor")), 0.0, 0.0, 0.0, 0.0, 0.0, 22.0);
+               nullptr, ask(view, SEL_("bottomAnchor")), ask(view, SEL_("leftAnchor")), ask(view, SEL_("rightAnchor")),
+               0.0, 0.0, 0.0, 0.0, 0.0, 22.0);
 }
 
 void PageViewController_startTimer(id self, SEL) {
@@ -239,8 +243,6 @@ void vorl::definePageViewControllerClass() {
         .method("setIndicator:", &set<&PageViewController::indicator>)
         .method("pageTextLabel", &get<&PageViewController::pageTextLabel>)
         .method("setPageTextLabel:", &set<&PageViewController::pageTextLabel>)
-        .method("tweakOS", &get<&PageViewController::tweakOS>)
-        .method("setTweakOS:", &PageViewController_setTweakOS)
         .method("pages", &get<&PageViewController::pages>)
         .method("setPages:", &set<&PageViewController::pages>)
         .method("configurePageControl", &PageViewController_configurePageControl)

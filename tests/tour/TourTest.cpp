@@ -9,33 +9,19 @@
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIPageViewController.h"
+#include "sim/LoopbackServer.h"
 #include "tests/support/LibraryFixture.h"
 
 namespace {
 
 using objc::ObjectRef;
 
-// A decoded tour record: its title is the page's heading.
-ObjectRef recordTitle(id self, SEL) { return object_getIvarNamed(self, "title"); }
-ObjectRef recordNothing(id, SEL) { return nullptr; }
-
-objc::ClassRegistration recordClass("NSObject", [] {
-    objc::ClassBuilder("TourRecordStub", "NSObject")
-        .ivar("title")
-        .method("title", &recordTitle)
-        .method("subheading", &recordNothing)
-        .method("imageURL", &recordNothing)
-        .build();
-});
-
-ObjectRef records(int count) {
-    std::vector<ObjectRef> list;
-    for (int i = 1; i <= count; ++i) {
-        ObjectRef record = objc::makeObject(objc::requireClass("TourRecordStub"));
-        object_setIvarNamed(record, "title", objc::str("Page " + std::to_string(i)));
-        list.push_back(record);
-    }
-    return NSArray::make(list);
+// A tour document of `count` pages titled "Page 1", "Page 2"...
+std::string tourDocument(int count) {
+    std::string json = "[";
+    for (int i = 1; i <= count; ++i)
+        json += std::string(i > 1 ? "," : "") + R"({"title": "Page )" + std::to_string(i) + R"(", "subheading": null})";
+    return json + "]";
 }
 
 class TourTest : public LibraryFixture {
@@ -56,13 +42,19 @@ protected:
         objc::send(navigation, SEL_("pushViewController:animated:"), tour, true);
         pager = objc::send<ObjectRef>(tour, SEL_("pageViewController"));
         weakPager = pager.get();
-        drain();
     }
-    // What the feed's completion hands over once a document has decoded.
-    void arrive(int pages) {
-        objc::send(pager, SEL_("setTweakOS:"), records(pages));
-        drain();
+    // The tour feed, as the hosted feeds answer it from now on.
+    static void serveFeed(std::string body, int status = 200) {
+        sim::LoopbackServer::shared().start();
+        sim::LoopbackServer::shared().answer("/vorlOS.json", std::move(body), status);
     }
+    // Opens the tour and lets the feed's answer arrive.
+    void openTourWith(int pages) {
+        serveFeed(tourDocument(pages));
+        openTour();
+        settle();
+    }
+    static void settle() { platform::MainQueue::shared().settle(); }
     static void drain() { platform::MainQueue::shared().drain(); }
     static void advance(double seconds) { platform::MainQueue::shared().advance(seconds); }
 
@@ -98,10 +90,11 @@ protected:
 };
 
 TEST_F(TourTest, ThreePagesStepForwardEvery10SecondsAndWrapAround) {
+    serveFeed(tourDocument(3));
     openTour();
     EXPECT_TRUE(spinnerTurning());
     EXPECT_EQ(label(), "not shown");
-    arrive(3);
+    settle();
     EXPECT_FALSE(spinnerTurning());
     struct Step {
         double after;
@@ -120,8 +113,7 @@ TEST_F(TourTest, ThreePagesStepForwardEvery10SecondsAndWrapAround) {
 }
 
 TEST_F(TourTest, ASwipeBackFromTheFirstPageShowsTheLastAndRestartsTheCountdown) {
-    openTour();
-    arrive(3);
+    openTourWith(3);
     advance(5);
     swipe(uikit::Swipe::Right);
     EXPECT_EQ(label(), "3 of 3");
@@ -136,8 +128,7 @@ TEST_F(TourTest, ASwipeBackFromTheFirstPageShowsTheLastAndRestartsTheCountdown) 
 }
 
 TEST_F(TourTest, ACancelledSwipeRestartsTheCountdownAndKeepsThePage) {
-    openTour();
-    arrive(3);
+    openTourWith(3);
     advance(6);
     swipe(uikit::Swipe::Left, true);
     EXPECT_EQ(label(), "1 of 3");
@@ -149,17 +140,37 @@ TEST_F(TourTest, ACancelledSwipeRestartsTheCountdownAndKeepsThePage) {
 }
 
 TEST_F(TourTest, OnePageCannotBeSwipedAndTheStepsChangeNothing) {
-    openTour();
-    arrive(1);
+    openTourWith(1);
     for (auto direction : {uikit::Swipe::Left, uikit::Swipe::Right}) swipe(direction);
     advance(30);
     EXPECT_EQ(label(), "1 of 1");
     EXPECT_EQ(shownPage(), "Page 1");
 }
 
-TEST_F(TourTest, AnEmptyDocumentStopsTheSpinnerAndShowsNoPage) {
+TEST_F(TourTest, AnErrorPageInsteadOfADocumentWritesOneLineAndStopsTheSpinner) {
+    serveFeed("<html>Not Found</html>", 404);
     openTour();
-    arrive(0);
+    settle();
+    advance(30);
+    EXPECT_EQ(count("The data couldn’t be read because it isn’t in the correct format."), 1u);
+    EXPECT_FALSE(spinnerTurning());
+    EXPECT_EQ(label(), "not shown");
+    EXPECT_EQ(shownPage(), "none");
+}
+
+TEST_F(TourTest, WithoutAnAnswerTheSpinnerTurnsForGood) {
+    sim::LoopbackServer::shared().start();
+    sim::LoopbackServer::shared().drop("/vorlOS.json");
+    openTour();
+    settle();
+    advance(30);
+    EXPECT_TRUE(spinnerTurning());
+    EXPECT_EQ(label(), "not shown");
+    for (const auto& line : transcript()) EXPECT_EQ(line.find("couldn’t be read"), std::string::npos) << line;
+}
+
+TEST_F(TourTest, AnEmptyDocumentStopsTheSpinnerAndShowsNoPage) {
+    openTourWith(0);
     advance(10);
     EXPECT_FALSE(spinnerTurning());
     EXPECT_EQ(label(), "1 of 0");
@@ -190,12 +201,12 @@ protected:
 };
 
 TEST_P(TourClosingTest, NoTimerOfTheTourFiresAgainAndThePagerIsFreed) {
+    serveFeed(tourDocument(3));
     openTour();
-    if (GetParam().feedFirst) arrive(3);
-    ObjectRef late = records(3);  // a feed that arrives after closing
+    // Before the main queue runs again, the feed's pages cannot have been built.
+    if (GetParam().feedFirst) settle();
     close();
-    if (!GetParam().feedFirst) objc::send(pager, SEL_("setTweakOS:"), late);
-    drain();
+    settle();
     std::string labelAtClose = label();
     std::string pageAtClose = shownPage();
     advance(60);
@@ -207,7 +218,7 @@ TEST_P(TourClosingTest, NoTimerOfTheTourFiresAgainAndThePagerIsFreed) {
         EXPECT_EQ(objc::as<UINavigationController>(navigation.get())->stack.size(), 1u);
     }
     letGo();
-    platform::MainQueue::shared().settle();  // the feed request lets go of the pager when it ends
+    settle();
     advance(60);
     EXPECT_FALSE(weakPager.lock()) << "something still holds the pager";
 }
