@@ -1,9 +1,11 @@
 // The feature tour: `open tour` shows it as the settings page will, pushed on
-// a navigation controller presented over the host; `screen` then shows its
-// spinner, page label and the page on screen (texts and picture address).
+// a navigation controller presented over the host; `screen` then adds its
+// spinner (also when stopped), its page label (also when not shown yet) and
+// the picture address of the page on screen.
 
 #include "Commands.h"
 #include "Errors.h"
+#include "LoopbackServer.h"
 #include "Screen.h"
 #include "Session.h"
 #include "host/app/HostApp.h"
@@ -34,6 +36,7 @@ void openTour(Session& session, const Args& args) {
     if (!session.app().launched()) throw CommandError("the app has not been launched");
     Class board = objc_getClass("BoardViewController");
     if (!board) throw CommandError("the library is not loaded: there is no tour");
+    LoopbackServer::shared().start();  // the hosted feeds
     // Where the settings page will stand: the screen the tour's back button returns to.
     ObjectRef settings = objc::makeObject(objc::requireClass("UIViewController"));
     objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
@@ -66,25 +69,21 @@ struct TourScreenPart : ScreenPart {
     // Inside the screens it belongs to, below what is presented over the window.
     int layer() const override { return 10; }
 
+    // The screen's own lines show the labels; these add what they leave out.
     void describe(std::vector<std::string>& lines) override {
         UIViewController* tour = shownTour();
         if (!tour) return;
         ObjectRef pager = objc::send<ObjectRef>(tour, SEL_("pageViewController"));
-        auto* spinner = objc::as<UIActivityIndicatorView>(objc::send<ObjectRef>(pager, SEL_("indicator")).get());
-        lines.push_back(std::string("tour: spinner ") + (spinner && spinner->animating ? "turning" : "stopped"));
+        ObjectRef spinner = objc::send<ObjectRef>(pager, SEL_("indicator"));
         ObjectRef label = objc::send<ObjectRef>(pager, SEL_("pageTextLabel"));
         bool labelShown = objc::as<UIView>(label.get())->superview.lock() != nullptr;
-        lines.push_back("  page label: " + (labelShown ? quoted(label) : std::string("not shown")));
+        lines.push_back(std::string("tour: spinner ") +
+                        (objc::as<UIActivityIndicatorView>(spinner.get())->animating ? "turning" : "stopped") +
+                        ", page label " + (labelShown ? quoted(label) : std::string("not shown")));
         ObjectRef shown = objc::send<ObjectRef>(pager, SEL_("viewControllers"));
         auto* list = objc::as<NSArray>(shown.get());
-        if (!list || list->items.empty()) {
-            lines.push_back("  page: none");
-            return;
-        }
-        id page = list->items.front().get();
-        lines.push_back("  page heading: " + quoted(objc::send<ObjectRef>(page, SEL_("headingLabel"))));
-        lines.push_back("  page text: " + quoted(objc::send<ObjectRef>(page, SEL_("subLabel"))));
-        ObjectRef address = objc::send<ObjectRef>(objc::send<ObjectRef>(page, SEL_("displayImageView")),
+        if (!list || list->items.empty()) return;
+        ObjectRef address = objc::send<ObjectRef>(objc::send<ObjectRef>(list->items.front(), SEL_("displayImageView")),
                                                   SEL_("lastURLUsedToLoadImage"));
         std::string text = objc::textOf(address);
         lines.push_back("  page picture: " + (text.empty() ? std::string("none") : "\"" + text + "\""));
