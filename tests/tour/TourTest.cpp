@@ -26,6 +26,13 @@ std::string tourDocument(int count) {
 
 class TourTest : public LibraryFixture {
 protected:
+    // A tour still open holds itself through its timer, as on a device; closing lets it go.
+    void TearDown() override {
+        if (pager) objc::send(pager, SEL_("closeTour"));
+        letGo();
+        LibraryFixture::TearDown();
+    }
+
     // The host's screen, a navigation controller presented over it, and the
     // tour pushed on it, as the settings page pushes it.
     void openTour() {
