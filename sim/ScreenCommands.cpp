@@ -26,10 +26,14 @@ void screenViews(Session& session, const Args& args) {
 }
 
 CommandRegistration tapRegistration("tap", "\"<title>\"",
-                                    "taps what has this title on top: an alert's action, a tab, a button, a bar "
-                                    "button item (system items by name: Done, Cancel, Edit, Save, Add, Stop)",
+                                    "taps what has this title on top: an alert's action, a tab, a HUD's button, a bar "
+                                    "button item (system items by name: Done, Cancel, Edit, Save, Add, Stop) or a "
+                                    "button on the top screen",
                                     &tapCommand);
-CommandRegistration screenRegistration("screen", "", "describes what the app shows", &screen);
+CommandRegistration screenRegistration("screen", "",
+                                       "describes what the app shows: screens, bars, alerts, HUDs, and each "
+                                       "screen's labels, buttons, spinners and the page a pager shows",
+                                       &screen);
 CommandRegistration screenViewsRegistration("screen views", "",
                                             "prints the top screen's view tree with frames in window coordinates",
                                             &screenViews);

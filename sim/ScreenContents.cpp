@@ -11,7 +11,7 @@ namespace sim {
 
 namespace {
 
-// The root view of each page shown by a pager on `screen`, with its page.
+// The root view of each page a pager at or below `vc` shows, with its page.
 void collectPages(UIViewController* vc, std::map<UIView*, UIViewController*>& pages) {
     if (auto* pager = objc::as<UIPageViewController>(vc); pager && pager->page && pager->page->view)
         pages[pager->page->view.get()] = pager->page.get();
@@ -50,8 +50,7 @@ struct ContentWriter {
             out.push_back(indent + (spinner->animating ? "spinner: turning" : "spinner: stopped"));
             return;
         }
-        auto children = view->subviews;  // a description must not see the list change under it
-        for (auto& child : children) visit(child.get(), depth);
+        for (auto& child : view->subviews) visit(child.get(), depth);
     }
 };
 
@@ -73,13 +72,14 @@ std::string oneLine(std::string text) {
 }
 
 void describeContents(UIViewController* screen, std::vector<std::string>& out, int depth) {
+    if (!screen->view) return;  // describing a screen must not load it
     ContentWriter writer{{}, out};
     collectPages(screen, writer.pages);
-    writer.visit(screen->loadedView(), depth);
+    writer.visit(screen->view.get(), depth);
 }
 
 UIButton* buttonTitled(UIViewController* screen, const std::string& title) {
-    return reachableButton(screen->loadedView(), title);
+    return screen->view ? reachableButton(screen->view.get(), title) : nullptr;
 }
 
 UIPageViewController* pagerOn(UIViewController* screen) {
