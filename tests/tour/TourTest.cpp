@@ -119,6 +119,19 @@ TEST_F(TourTest, ThreePagesStepForwardEvery10SecondsAndWrapAround) {
     }
 }
 
+TEST_F(TourTest, ThePagerSpansTheContainerFromTheTopMarginTo2PointsBelowTheBottomMargin) {
+    openTourWith(3);
+    ObjectRef tour = objc::as<UINavigationController>(navigation.get())->top();
+    ObjectRef container = objc::send<ObjectRef>(tour, SEL_("view"));
+    objc::send(container, SEL_("layoutIfNeeded"));
+    CGRect margins =
+        objc::send<CGRect>(objc::send<ObjectRef>(container, SEL_("layoutMarginsGuide")), SEL_("layoutFrame"));
+    CGRect bounds = objc::send<CGRect>(container, SEL_("bounds"));
+    CGRect pagerFrame = objc::send<CGRect>(objc::send<ObjectRef>(pager, SEL_("view")), SEL_("frame"));
+    EXPECT_EQ(pagerFrame, CGRectMake(0, margins.origin.y, bounds.size.width, margins.size.height + 2));
+    EXPECT_EQ(objc::send<ObjectRef>(pager, SEL_("parentViewController")).get(), tour.get());
+}
+
 TEST_F(TourTest, ASwipeBackFromTheFirstPageShowsTheLastAndRestartsTheCountdown) {
     openTourWith(3);
     advance(5);
