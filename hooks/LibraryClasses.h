@@ -17,8 +17,11 @@ void defineCustomImageViewClass();
 void definePageClass();
 void definePageViewControllerClass();
 void defineBoardViewControllerClass();
+// The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
+void defineConfigureSecurity();
+void defineSecurityViewController();
 
-// TweakInfo, TopVC, VorlMediaHelper, then the attachments above. A class that
+// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's and the app lock's classes above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 

@@ -78,7 +78,7 @@ void wait(Session&, const Args& args) {
 
 CommandRegistration deviceCommand("device", "<field> <value>",
                                   "sets a field of the simulated device: system <version> (16.0), idiom phone|pad "
-                                  "(the screen is 390 by 844 points on both, at 3 and 2 pixels a point), photos "
+                                  "(the screen is 390 by 844 points at 3 pixels a point on the phone, 820 by 1180 at 2 on the pad), photos "
                                   "notDetermined|restricted|denied|authorized, photos-answer allow|deny",
                                   &device);
 CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)", &trace);

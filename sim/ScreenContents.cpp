@@ -6,6 +6,7 @@
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UIPageViewController.h"
+#include "platform/uikit/UITableView.h"
 
 namespace sim {
 
@@ -33,7 +34,8 @@ struct ContentWriter {
     std::vector<std::string>& out;
 
     void visit(UIView* view, int depth) {
-        if (view->hidden) return;
+        // Tables, with their cells, are described row by row on their own.
+        if (view->hidden || objc::as<UITableView>(view)) return;
         std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
         if (auto page = pages.find(view); page != pages.end()) {
             out.push_back(indent + pageLine(page->second));

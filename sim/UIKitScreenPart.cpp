@@ -4,6 +4,7 @@
 // navigation bar's items and back button, a tab bar's tabs, and the buttons
 // on the screen itself.
 
+#include "CoverScreen.h"
 #include "Screen.h"
 #include "ScreenContents.h"
 #include "platform/foundation/NSString.h"
@@ -99,6 +100,7 @@ void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
         return;
     }
     out.push_back(indent + "screen: " + titleOf(vc) + " (" + class_getName(object_getClass(vc)) + ")");
+    describeCover(vc, indent, out);
     describeContents(vc, out, depth + 1);
 }
 

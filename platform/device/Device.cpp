@@ -20,6 +20,9 @@ void Device::reset() {
     photoAuthorization = PhotoAuthorization::NotDetermined;
     photoAnswerAllow = true;
     appearance = Appearance::Light;
+    passcodeSet = true;
+    biometryType = 2;
+    authAnswer = AuthAnswer::Success;
     reduceTransparency = false;
     installedSchemes.clear();
 }
@@ -87,6 +90,33 @@ bool Device::set(const std::string& field, const std::string& value, std::string
     if (field == "reduce-transparency")
         return assignNamed<bool>(reduceTransparency, value, {{"on", true}, {"off", false}}) ||
                fail("reduce-transparency is on or off");
+    if (field == "passcode")
+        return assignNamed<bool>(passcodeSet, value, {{"on", true}, {"off", false}}) || fail("passcode is on or off");
+    if (field == "biometry") {
+        if (assignNamed<long>(biometryType, value, {{"none", 0}, {"touch", 1}, {"face", 2}})) return true;
+        long raw = 0;
+        char rest = 0;
+        if (std::sscanf(value.c_str(), "%ld%c", &raw, &rest) != 1) return fail("biometry is none, touch, face or a number");
+        biometryType = raw;
+        return true;
+    }
+    if (field == "auth-answer")
+        return assignNamed<AuthAnswer>(authAnswer, value,
+                                       {{"success", AuthAnswer::Success},
+                                        {"failed", AuthAnswer::Failed},
+                                        {"cancel", AuthAnswer::Cancel},
+                                        {"fallback", AuthAnswer::Fallback},
+                                        {"system-cancel", AuthAnswer::SystemCancel},
+                                        {"passcode-not-set", AuthAnswer::PasscodeNotSet},
+                                        {"not-available", AuthAnswer::NotAvailable},
+                                        {"not-enrolled", AuthAnswer::NotEnrolled},
+                                        {"lockout", AuthAnswer::Lockout},
+                                        {"app-cancel", AuthAnswer::AppCancel},
+                                        {"invalid-context", AuthAnswer::InvalidContext},
+                                        {"no-error", AuthAnswer::NoError},
+                                        {"other-domain", AuthAnswer::OtherDomain}}) ||
+               fail("auth-answer is success, failed, cancel, fallback, system-cancel, passcode-not-set, "
+                    "not-available, not-enrolled, lockout, app-cancel, invalid-context, no-error or other-domain");
     return fail("unknown device field '" + field + "'");
 }
 

@@ -14,6 +14,24 @@ struct Device {
     enum class Idiom { Phone, Pad };
     enum class PhotoAuthorization { NotDetermined, Restricted, Denied, Authorized };
     enum class Appearance { Light, Dark };
+    // The owner's answer at an authentication prompt: success, one of the
+    // local-authentication failures (codes -1 to -10, in this order), a
+    // failure without an error, or an error of another domain.
+    enum class AuthAnswer {
+        Success,
+        Failed,
+        Cancel,
+        Fallback,
+        SystemCancel,
+        PasscodeNotSet,
+        NotAvailable,
+        NotEnrolled,
+        Lockout,
+        AppCancel,
+        InvalidContext,
+        NoError,
+        OtherDomain,
+    };
 
     std::string systemVersion = "16.0";
     Idiom idiom = Idiom::Phone;
@@ -22,6 +40,11 @@ struct Device {
     std::atomic<PhotoAuthorization> photoAuthorization{PhotoAuthorization::NotDetermined};
     std::atomic<bool> photoAnswerAllow{true};
     Appearance appearance = Appearance::Light;
+    // Device-owner authentication: read where the caller asks and where the
+    // owner answers, which may be another thread than the one that sets them.
+    std::atomic<bool> passcodeSet{true};
+    std::atomic<long> biometryType{2};  // 0 none, 1 Touch ID, 2 Face ID, or any raw value
+    std::atomic<AuthAnswer> authAnswer{AuthAnswer::Success};
     bool reduceTransparency = false;
     // URL schemes of the apps installed besides the system's own (http, https and
     // the settings app always open).

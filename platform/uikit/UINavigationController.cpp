@@ -1,6 +1,7 @@
 #include "UINavigationController.h"
 
 #include "Presentation.h"
+#include "ScreenBounds.h"
 #include "UIKitError.h"
 #include "UIWindow.h"
 #include "platform/foundation/MainQueue.h"
@@ -114,7 +115,7 @@ ObjectRef init(id obj, SEL cmd) { return initWithRootViewController(obj, cmd, nu
 
 void loadView(id obj, SEL) {
     auto& nav = objc::self<UINavigationController>(obj);
-    nav.view = UIView::make(CGRectMake(0, 0, 390, 844));
+    nav.view = UIView::make(uikit::screenBounds());
     if (nav.top()) nav.view->addSubview(nav.top()->loadedView());
 }
 

@@ -1,5 +1,6 @@
 #include "UIPageViewController.h"
 
+#include "ScreenBounds.h"
 #include "UIKitError.h"
 #include "UIWindow.h"
 #include "platform/foundation/Block.h"
@@ -131,7 +132,7 @@ ObjectRef initWithStyle(id obj, SEL, long style, long orientation, id) {
 
 void loadView(id obj, SEL) {
     auto& pager = objc::self<UIPageViewController>(obj);
-    pager.view = UIView::make(CGRectMake(0, 0, 390, 844));
+    pager.view = UIView::make(uikit::screenBounds());
     if (Ref<UIViewController> page = pager.page) {
         pager.page = nullptr;
         swapChild(pager, nullptr, page.get());

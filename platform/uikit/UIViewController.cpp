@@ -1,6 +1,7 @@
 #include "UIViewController.h"
 
 #include "Presentation.h"
+#include "ScreenBounds.h"
 #include "UIKitError.h"
 #include "UINavigationBar.h"
 #include "UINavigationController.h"
@@ -18,7 +19,7 @@ Class UIViewController::cls() {
 UIView* UIViewController::loadedView() {
     if (!view) {
         objc::send(this, SEL_("loadView"));
-        if (!view) view = UIView::make(CGRectMake(0, 0, 390, 844));
+        if (!view) view = UIView::make(uikit::screenBounds());
         view->isViewControllerRoot = true;
         objc::send(this, SEL_("viewDidLoad"));
     }

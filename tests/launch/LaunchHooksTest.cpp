@@ -1,31 +1,49 @@
 // The launch and background hooks hand over to the app lock after the host's
-// own code has run. A stand-in app lock records what it receives.
+// own code has run. The lock's class operations are watched through hooks of
+// their own, which record each call and go on to the lock.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/foundation/Containers.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Transcript.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace {
 
-void displayFirst(id, SEL) { platform::Transcript::shared().add("lock: displayFirst"); }
-void display(id, SEL) { platform::Transcript::shared().add("lock: display"); }
+void (*lockDisplayFirst)(id, SEL) = nullptr;
+void (*lockDisplay)(id, SEL) = nullptr;
+void watchDisplayFirst(id self, SEL cmd) {
+    platform::Transcript::shared().add("lock: displayFirst");
+    lockDisplayFirst(self, cmd);
+}
+void watchDisplay(id self, SEL cmd) {
+    platform::Transcript::shared().add("lock: display");
+    lockDisplay(self, cmd);
+}
 
 class LaunchHooks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         auto root = std::filesystem::temp_directory_path() / "vorl-launch-hooks-test";
         platform::Containers::shared().configure(root, VORL_BINARY_DIR "/Facebook.app");
-        objc::ClassBuilder("ConfigureSecurity", "NSObject")
-            .classMethod("displayFirst", &displayFirst)
-            .classMethod("display", &display)
-            .build();
         ASSERT_NE(dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
+        Class lock = object_getClass(objc::requireClass("ConfigureSecurity"));
+        MSHookMessageEx(lock, SEL_("displayFirst"), &watchDisplayFirst, &lockDisplayFirst);
+        MSHookMessageEx(lock, SEL_("display"), &watchDisplay, &lockDisplay);
+        ASSERT_NE(lockDisplayFirst, nullptr);
+        ASSERT_NE(lockDisplay, nullptr);
+    }
+
+    void TearDown() override {
+        platform::MainQueue::shared().reset();
+        NSUserDefaults::resetStandard();
     }
 
     std::vector<std::string> linesDuring(const std::function<void()>& action) {
@@ -33,53 +51,45 @@ protected:
         action();
         return platform::Transcript::shared().since(from);
     }
+
+    objc::ObjectRef coordinator = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));
+    void launch() { objc::send(coordinator, SEL_("logApplication:didFinishLaunchingWithOptions:"), nullptr, nullptr); }
+    void background() { objc::send(coordinator, SEL_("_applicationDidEnterBackground")); }
 };
 
 TEST_F(LaunchHooks, EveryLaunchAndBackgroundEntryReachesTheLockAfterTheHost) {
-    objc::ObjectRef coordinator = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));
-    auto launch = [&] {
-        objc::send(coordinator, SEL_("logApplication:didFinishLaunchingWithOptions:"), nullptr, nullptr);
-    };
-    auto background = [&] { objc::send(coordinator, SEL_("_applicationDidEnterBackground")); };
     const std::vector<std::string> launched = {
         "host: -[FBApplicationAnalyticsCoordinator logApplication:didFinishLaunchingWithOptions:]",
         "lock: displayFirst"};
     const std::vector<std::string> backgrounded = {
         "host: -[FBApplicationAnalyticsCoordinator _applicationDidEnterBackground]", "lock: display"};
 
-    EXPECT_EQ(linesDuring(launch), launched);
-    EXPECT_EQ(linesDuring(launch), launched) << "a launch logged twice hands over twice";
-    EXPECT_EQ(linesDuring(background), backgrounded);
-    EXPECT_EQ(linesDuring(background), backgrounded);
+    EXPECT_EQ(linesDuring([&] { launch(); }), launched);
+    EXPECT_EQ(linesDuring([&] { launch(); }), launched) << "a launch logged twice hands over twice";
+    EXPECT_EQ(linesDuring([&] { background(); }), backgrounded);
+    EXPECT_EQ(linesDuring([&] { background(); }), backgrounded);
 }
 
-// A class of the lock's name whose operations take other arguments: the
-// hooks leave it alone, and the host's launch and background handling go on.
-// Run in a fresh process, where no other lock class has been defined.
-void displayFirstWithArgument(id, SEL, id) { platform::Transcript::shared().add("lock: displayFirst:"); }
-long displayWithResult(id, SEL) { return 1; }
-
-TEST(LaunchHooksWithAnotherLock, NothingIsThrownIntoTheHost) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            auto root = std::filesystem::temp_directory_path() / "vorl-launch-hooks-other-lock";
-            platform::Containers::shared().configure(root, VORL_BINARY_DIR "/Facebook.app");
-            objc::ClassBuilder("ConfigureSecurity", "NSObject")
-                .classMethod("displayFirst", &displayFirstWithArgument)
-                .classMethod("display", &displayWithResult)
-                .build();
-            if (!dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL)) std::_Exit(3);
-            objc::ObjectRef coordinator = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));
-            objc::send(coordinator, SEL_("logApplication:didFinishLaunchingWithOptions:"), nullptr, nullptr);
-            objc::send(coordinator, SEL_("_applicationDidEnterBackground"));
-            for (const std::string& line : platform::Transcript::shared().since(0))
-                std::fprintf(stderr, "%s\n", line.c_str());
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0),
-        "logApplication:didFinishLaunchingWithOptions:.*\n.*_applicationDidEnterBackground");
+// The hand-over reaches the lock itself: with its switch on, a cover goes up
+// once the lock's delay has passed; with it off, nothing does.
+TEST_F(LaunchHooks, TheLockItselfDecidesWhetherACoverGoesUp) {
+    objc::ObjectRef feed = objc::makeObject(objc::requireClass("UIViewController"));
+    auto window = objc::make<UIWindow>(UIWindow::cls());
+    objc::send(window, SEL_("setRootViewController:"), feed);
+    objc::send(window, SEL_("makeKeyAndVisible"));
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        objc::ObjectRef defaults =
+            objc::send<objc::ObjectRef>(objc::requireClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+        objc::send(defaults, SEL_("setBool:forKey:"), on, objc::str("enableSecurity"));
+        std::vector<std::string> lines = linesDuring([&] {
+            launch();
+            platform::MainQueue::shared().advance(0.45);
+        });
+        auto presented = std::count(lines.begin(), lines.end(), "screen: presented SecurityViewController on UIViewController");
+        EXPECT_EQ(presented, on ? 1 : 0);
+    }
+    UIApplication::reset();
 }
 
 }  // namespace

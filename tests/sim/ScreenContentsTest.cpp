@@ -305,7 +305,7 @@ TEST_F(ScreenContents, NewCommandsAndTheScreenSizeAreInHelp) {
     std::string help;
     for (const auto& line : sim::Commands::shared().helpLines()) help += line + "\n";
     for (const char* text : {"  tap back ", "  swipe left|right [cancelled] ", "Done, Cancel, Edit, Save, Add, Stop",
-                             "idiom phone|pad (the screen is 390 by 844 points on both"})
+                             "820 by 1180 at 2 on the pad"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
