@@ -22,6 +22,11 @@ constexpr Definition kDefinitions[] = {
     {"class VorlMediaHelper", "NSObject", &defineVorlMediaHelperClass},
     {"createPopOver", "UIAlertController", &vorl::attachCreatePopOver},
     {"the string extensions", "NSMutableString", &vorl::attachStringExtensions},
+    {"the layout helpers", "UIView", &vorl::attachLayoutHelpers},
+    {"class CustomImageView", "UIImageView", &vorl::defineCustomImageViewClass},
+    {"class Page", "UIViewController", &vorl::definePageClass},
+    {"class PageViewController", "UIPageViewController", &vorl::definePageViewControllerClass},
+    {"class BoardViewController", "UIViewController", &vorl::defineBoardViewControllerClass},
     {"class ConfigureSecurity", "NSObject", &vorl::defineConfigureSecurity},
     {"class SecurityViewController", "UIViewController", &vorl::defineSecurityViewController},
 };

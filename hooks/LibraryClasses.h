@@ -10,11 +10,18 @@ namespace vorl {
 void attachCreatePopOver();
 // The character-append members on NSMutableString (in screens/, part of the same library).
 void attachStringExtensions();
+// `anchor` on UIView and the three dynamic colours on UIColor (in screens/).
+void attachLayoutHelpers();
+// The feature tour's classes (in screens/).
+void defineCustomImageViewClass();
+void definePageClass();
+void definePageViewControllerClass();
+void defineBoardViewControllerClass();
 // The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
 void defineConfigureSecurity();
 void defineSecurityViewController();
 
-// TweakInfo, TopVC, VorlMediaHelper, the attachments and the app lock's classes above. A class that
+// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's and the app lock's classes above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 

@@ -63,6 +63,8 @@ void echoTranscript() {
 // platform's queues) is let finish, within a bound, and the server stops, so that
 // no thread is still at work while the process takes itself apart.
 void windDown() {
+    // A stalled request would hold the wind-down until its time-out.
+    LoopbackServer::shared().releaseStalled();
     platform::MainQueue::shared().settle();
     // What the app stored is written while its data folder is still there.
     NSUserDefaults::flushStandard();

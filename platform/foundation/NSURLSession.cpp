@@ -19,6 +19,10 @@ Class NSURLSessionTask::cls() {
     static constinit objc::ClassHandle c{"NSURLSessionTask"};
     return c;
 }
+Class NSURLSessionDataTask::cls() {
+    static constinit objc::ClassHandle c{"NSURLSessionDataTask"};
+    return c;
+}
 Class NSURLSessionDownloadTask::cls() {
     static constinit objc::ClassHandle c{"NSURLSessionDownloadTask"};
     return c;
@@ -61,22 +65,40 @@ void NSURLSession::deliver(std::function<void(id delegate)> work) {
     queue_->async([self = objc::Ref<NSURLSession>(this), work = std::move(work)] { work(self->delegate().get()); });
 }
 
+// Under the session's lock.
+void NSURLSession::numberTask(NSURLSessionTask& task, NSURL* url) {
+    task.identifier = nextIdentifier_++;
+    task.url = url;
+    task.session = this;
+}
+
 objc::Ref<NSURLSessionDownloadTask> NSURLSession::makeDownloadTask(NSURL* url) {
     std::lock_guard guard(lock_);
     if (!url || invalidated_) return nullptr;
     auto task = objc::createInstance<NSURLSessionDownloadTask>(NSURLSessionDownloadTask::cls());
-    task->identifier = nextIdentifier_++;
-    task->url = url;
-    task->session = this;
+    numberTask(*task, url);
+    return task;
+}
+
+objc::Ref<NSURLSessionDataTask> NSURLSession::makeDataTask(NSURLRequest* request, id completion) {
+    std::lock_guard guard(lock_);
+    if (!request || !request->url || invalidated_) return nullptr;
+    auto task = objc::createInstance<NSURLSessionDataTask>(NSURLSessionDataTask::cls());
+    numberTask(*task, request->url.get());
+    task->method = request->httpMethod;
+    task->timeout = request->timeoutInterval;
+    task->cachePolicy = request->cachePolicy;
+    task->completion = completion;
     return task;
 }
 
 namespace platform {
-// Runs a resumed download task on a thread of its own (URLDownloadTask.cpp).
+// Run a resumed task on a thread of its own (URLDownloadTask.cpp, URLDataTask.cpp).
 void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task);
+void startDataTask(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task);
 }  // namespace platform
 
-void NSURLSession::resume(NSURLSessionDownloadTask* task) {
+void NSURLSession::resume(NSURLSessionTask* task) {
     long suspended = NSURLSessionTaskStateSuspended;
     if (!task->state.compare_exchange_strong(suspended, NSURLSessionTaskStateRunning)) return;
     {
@@ -84,12 +106,16 @@ void NSURLSession::resume(NSURLSessionDownloadTask* task) {
         running_.emplace_back(task);
     }
     double priority = task->priority;
-    platform::trace("network", "GET " + task->url->absolute + " (priority " +
+    auto* dataTask = objc::as<NSURLSessionDataTask>(task);
+    platform::trace("network", (dataTask ? dataTask->method : "GET") + " " + task->url->absolute + " (priority " +
                                    (priority >= NSURLSessionTaskPriorityHigh  ? "high"
                                     : priority <= NSURLSessionTaskPriorityLow ? "low"
                                                                               : "default") +
                                    ")");
-    platform::startDownload(this, task);
+    if (dataTask)
+        platform::startDataTask(this, dataTask);
+    else if (auto* download = objc::as<NSURLSessionDownloadTask>(task))
+        platform::startDownload(this, download);
 }
 
 void NSURLSession::taskFinished(NSURLSessionTask* task) {
@@ -145,14 +171,31 @@ ObjectRef sessionWithConfiguration(id, SEL, id, id delegate, id) {
     return s;
 }
 
+// Never destroyed: completions may still be queued on it while the process exits.
+ObjectRef sharedSession(id, SEL) {
+    static auto* shared = [] {
+        auto* s = new objc::Ref<NSURLSession>(objc::createInstance<NSURLSession>(NSURLSession::cls()));
+        (*s)->setUp(nullptr);
+        return s;
+    }();
+    return *shared;
+}
+
 ObjectRef downloadTaskWithURL(id obj, SEL, id url) { return objc::self<NSURLSession>(obj).makeDownloadTask(objc::as<NSURL>(url)); }
+ObjectRef dataTaskWithRequest(id obj, SEL, id request, id completion) {
+    return objc::self<NSURLSession>(obj).makeDataTask(objc::as<NSURLRequest>(request), completion);
+}
+ObjectRef dataTaskWithURL(id obj, SEL, id url, id completion) {
+    auto request = objc::createInstance<NSURLRequest>(NSURLRequest::cls());
+    request->url = objc::as<NSURL>(url);
+    return objc::self<NSURLSession>(obj).makeDataTask(request.get(), completion);
+}
 ObjectRef sessionDelegate(id obj, SEL) { return objc::self<NSURLSession>(obj).delegate(); }
 void invalidateAndCancel(id obj, SEL) { objc::self<NSURLSession>(obj).invalidate(true); }
 void finishTasksAndInvalidate(id obj, SEL) { objc::self<NSURLSession>(obj).invalidate(false); }
 
 void resume(id obj, SEL) {
-    if (auto owner = objc::self<NSURLSessionTask>(obj).session.lock())
-        if (auto* download = objc::as<NSURLSessionDownloadTask>(obj)) owner->resume(download);
+    if (auto owner = objc::self<NSURLSessionTask>(obj).session.lock()) owner->resume(objc::as<NSURLSessionTask>(obj));
 }
 void cancel(id obj, SEL) { objc::self<NSURLSessionTask>(obj).cancelRequested = true; }
 double priority(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).priority; }
@@ -174,7 +217,10 @@ objc::ClassRegistration sessionClass("NSObject", [] {
     objc::ClassBuilder("NSURLSession", "NSObject")
         .instances<NSURLSession>(objc::PlainInit::givesNil)
         .classMethod("sessionWithConfiguration:delegate:delegateQueue:", &sessionWithConfiguration)
+        .classMethod("sharedSession", &sharedSession)
         .method("downloadTaskWithURL:", &downloadTaskWithURL)
+        .method("dataTaskWithURL:completionHandler:", &dataTaskWithURL)
+        .method("dataTaskWithRequest:completionHandler:", &dataTaskWithRequest)
         .method("delegate", &sessionDelegate)
         .method("invalidateAndCancel", &invalidateAndCancel)
         .method("finishTasksAndInvalidate", &finishTasksAndInvalidate)
@@ -194,6 +240,10 @@ objc::ClassRegistration taskClass("NSObject", [] {
         .method("error", &error)
         .method("URL", &taskURL)
         .build();
+});
+
+objc::ClassRegistration dataTaskClass("NSURLSessionTask", [] {
+    objc::ClassBuilder("NSURLSessionDataTask", "NSURLSessionTask").instances<NSURLSessionDataTask>().build();
 });
 
 objc::ClassRegistration downloadTaskClass("NSURLSessionTask", [] {

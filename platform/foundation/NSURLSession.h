@@ -1,6 +1,9 @@
 #pragma once
 
-// URL sessions. A session calls its delegate on a serial queue of its own (a
+// URL sessions. A data task fetches an address into memory and hands the
+// body, the response and the error to its completion block on the session's
+// queue; the process-wide shared session (`sharedSession`) has no delegate.
+// A session calls its delegate on a serial queue of its own (a
 // real thread) and holds the delegate strongly until it is invalidated and its
 // tasks are over. A download task fetches an address into a temporary file,
 // reports its progress, hands the file to the delegate and deletes it once
@@ -18,6 +21,7 @@
 
 #include "NSError.h"
 #include "NSURL.h"
+#include "NSURLRequest.h"
 #include "NSURLResponse.h"
 #include "SerialQueue.h"
 
@@ -62,6 +66,15 @@ struct NSURLSessionDownloadTask : NSURLSessionTask {
     static Class cls();
 };
 
+// A copy of its request is taken when it is made, so later changes to a mutable request do not reach it.
+struct NSURLSessionDataTask : NSURLSessionTask {
+    std::string method;
+    double timeout = 60;
+    unsigned long cachePolicy = NSURLRequestUseProtocolCachePolicy;
+    objc::ObjectRef completion;  // void (^)(NSData*, NSURLResponse*, NSError*); let go once it has run
+    static Class cls();
+};
+
 struct NSURLSession : objc_object {
     static Class cls();
     ~NSURLSession() override;
@@ -71,7 +84,9 @@ struct NSURLSession : objc_object {
     // Delegate queue: the task is over; an invalidated session that is now idle lets its delegate go.
     void taskFinished(NSURLSessionTask* task);
     objc::Ref<NSURLSessionDownloadTask> makeDownloadTask(NSURL* url);
-    void resume(NSURLSessionDownloadTask* task);
+    // nil for a request without an address.
+    objc::Ref<NSURLSessionDataTask> makeDataTask(NSURLRequest* request, id completion);
+    void resume(NSURLSessionTask* task);
     void invalidate(bool cancelTasks);
     objc::ObjectRef delegate() const;
 
@@ -79,6 +94,7 @@ struct NSURLSession : objc_object {
 
 private:
     void becomeInvalid();
+    void numberTask(NSURLSessionTask& task, NSURL* url);
     mutable std::mutex lock_;
     objc::ObjectRef delegate_;
     std::unique_ptr<platform::SerialQueue> queue_;

@@ -1,10 +1,12 @@
 #pragma once
 
-// One HTTP(S) transfer over libcurl, its body written straight to a file, on
-// the calling thread. URL sessions run it on a thread of the task's own.
+// One HTTP(S) transfer over libcurl, on the calling thread: its body written
+// straight to a file, or kept in memory. URL sessions run it on a thread of the
+// task's own.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,10 +41,21 @@ struct TransferResult {
     int64_t received = 0;
 };
 
+// What to ask for and how long to wait.
+struct TransferRequest {
+    std::string url;
+    std::string method = "GET";
+    // Seconds without any data (connecting included) before the transfer fails as timed out.
+    double timeout = 60;
+};
+
 // The size of libcurl's receive buffer.
 inline constexpr long kReceiveBufferBytes = 512 * 1024;
 
 // Fetches `url` (http or https only) into `file`, which is created or emptied.
 TransferResult downloadToFile(const std::string& url, const std::filesystem::path& file, TransferObserver& observer);
+
+// Fetches the request's address (http or https only); the body is appended to `body`.
+TransferResult fetchToMemory(const TransferRequest& request, std::vector<uint8_t>& body, TransferObserver& observer);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -21,10 +23,18 @@ namespace {
 objc::Ref<UIImage> blank() {
     return objc::createInstance<UIImage>(UIImage::cls());
 }
+
+// The decoding library also reads GIF, BMP, PSD and others; the device's pictures are PNG or JPEG only.
+bool isPNGOrJPEG(const uint8_t* bytes, std::size_t size) {
+    constexpr std::array<uint8_t, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    constexpr std::array<uint8_t, 3> jpeg{0xff, 0xd8, 0xff};
+    auto startsWith = [&](const auto& magic) { return size >= magic.size() && std::equal(magic.begin(), magic.end(), bytes); };
+    return startsWith(png) || startsWith(jpeg);
+}
 }  // namespace
 
 objc::Ref<UIImage> UIImage::decode(const uint8_t* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (!bytes || !isPNGOrJPEG(bytes, size) || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) return nullptr;
@@ -83,6 +93,18 @@ ObjectRef imageWithData(id, SEL, id data) {
     return d ? ObjectRef(UIImage::decode(d->bytes.data(), d->bytes.size())) : nullptr;
 }
 
+// An initialiser that gives nil lets its receiver go, as on a device.
+ObjectRef initWithData(id obj, SEL, id data) {
+    auto* d = objc::as<NSData>(data);
+    auto decoded = d ? UIImage::decode(d->bytes.data(), d->bytes.size()) : nullptr;
+    if (!decoded) return nullptr;
+    auto& image = objc::self<UIImage>(obj);
+    image.width = decoded->width;
+    image.height = decoded->height;
+    image.rgba = decoded->rgba;
+    return obj;
+}
+
 ObjectRef imageWithRenderingMode(id obj, SEL, long mode) {
     auto copy = blank();
     copy->width = objc::self<UIImage>(obj).width;
@@ -102,6 +124,7 @@ objc::ClassRegistration imageClass("NSObject", [] {
         .classMethod("imageNamed:", &imageNamed)
         .classMethod("imageWithContentsOfFile:", &imageWithContentsOfFile)
         .classMethod("imageWithData:", &imageWithData)
+        .method("initWithData:", &initWithData)
         .method("imageWithRenderingMode:", &imageWithRenderingMode)
         .method("renderingMode", &renderingMode)
         .method("size", &size)

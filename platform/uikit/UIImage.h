@@ -23,7 +23,7 @@ struct UIImage : objc_object {
     std::string source;  // the file it was read from, when it was
 
     static Class cls();
-    // nil when the bytes are not an image the decoder knows.
+    // nil unless the bytes are a whole PNG or JPEG picture.
     static objc::Ref<UIImage> decode(const uint8_t* bytes, std::size_t size);
     static objc::Ref<UIImage> fromFile(const std::filesystem::path& path);
     // A picture of one colour (tests, the simulator).

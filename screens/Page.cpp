@@ -1,0 +1,105 @@
+#include "Page.h"
+
+#include "SuperSend.h"
+#include "hooks/LibraryClasses.h"
+#include "platform/foundation/NSString.h"
+#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UIFont.h"
+#include "platform/uikit/UIImageView.h"
+#include "platform/uikit/UILabel.h"
+
+using objc::ObjectRef;
+
+Class Page::cls() {
+    static constinit objc::ClassHandle c{"Page"};
+    return c;
+}
+
+namespace {
+
+ObjectRef make(const char* className) { return objc::makeObject(objc::requireClass(className)); }
+
+ObjectRef Page_initWithNibNameBundle(id self, SEL, id, id) {
+    auto& page = objc::self<Page>(self);
+    page.displayImageView = make("CustomImageView");
+    objc::send(page.displayImageView, SEL_("setContentMode:"), long{uikit::kContentModeScaleAspectFit});
+    objc::send(page.displayImageView, SEL_("setClipsToBounds:"), true);
+
+    page.headingLabel = make("UILabel");
+    objc::send(page.headingLabel, SEL_("setFont:"),
+               objc::send<ObjectRef>(UIFont::cls(), SEL_("systemFontOfSize:weight:"), 18.0, UIFontWeightSemibold));
+    objc::send(page.headingLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentLeft});
+
+    page.subLabel = make("UILabel");
+    objc::send(page.subLabel, SEL_("setFont:"),
+               objc::send<ObjectRef>(UIFont::cls(), SEL_("preferredFontForTextStyle:"),
+                                     objc::str(UIFontTextStyleSubheadline)));
+    objc::send(page.subLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentLeft});
+    objc::send(page.subLabel, SEL_("setNumberOfLines:"), 0L);
+    objc::send(page.subLabel, SEL_("setAdjustsFontSizeToFitWidth:"), true);
+    return vorl::sendSuper<ObjectRef>(Page::cls(), self, SEL_("init"));
+}
+
+ObjectRef Page_init(id self, SEL) {
+    return objc::send<ObjectRef>(self, SEL_("initWithNibName:bundle:"), nullptr, nullptr);
+}
+
+ObjectRef anchorOf(id item, SEL anchor) { return objc::send<ObjectRef>(item, anchor); }
+
+void anchor(id view, id top, id left, id right, double paddingTop, double paddingLeft, double paddingRight,
+            double height) {
+    objc::send(view,
+               SEL_("anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:"),
+               top, nullptr, left, right, paddingTop, 0.0, paddingLeft, paddingRight, 0.0, height);
+}
+
+void Page_viewDidLoad(id self, SEL cmd) {
+    vorl::sendSuper(Page::cls(), self, cmd);
+    ObjectRef view = objc::send<ObjectRef>(self, SEL_("view"));
+    objc::send(view, SEL_("setBackgroundColor:"),
+               objc::send<ObjectRef>(objc::requireClass("UIColor"), SEL_("dynamicBackgroundColor")));
+    ObjectRef image = objc::send<ObjectRef>(self, SEL_("displayImageView"));
+    ObjectRef heading = objc::send<ObjectRef>(self, SEL_("headingLabel"));
+    ObjectRef text = objc::send<ObjectRef>(self, SEL_("subLabel"));
+    for (const ObjectRef& subview : {image, heading, text}) objc::send(view, SEL_("addSubview:"), subview);
+
+    // Taken once: the picture keeps this height when the view is resized later.
+    double height = objc::send<CGRect>(view, SEL_("frame")).size.height;
+    anchor(image, anchorOf(view, SEL_("topAnchor")), anchorOf(view, SEL_("leftAnchor")),
+           anchorOf(view, SEL_("rightAnchor")), 0, 0, 0, 0.5 * height + 10);
+    anchor(heading, anchorOf(image, SEL_("bottomAnchor")), anchorOf(view, SEL_("leftAnchor")),
+           anchorOf(view, SEL_("rightAnchor")), 20, 30, 30, 26.44);
+    anchor(text, anchorOf(heading, SEL_("bottomAnchor")), anchorOf(heading, SEL_("leftAnchor")),
+           anchorOf(heading, SEL_("rightAnchor")), 6, 0, 0, 0);
+    ObjectRef margins = objc::send<ObjectRef>(view, SEL_("layoutMarginsGuide"));
+    ObjectRef aboveMargin =
+        objc::send<ObjectRef>(anchorOf(text, SEL_("bottomAnchor")), SEL_("constraintLessThanOrEqualToAnchor:constant:"),
+                              anchorOf(margins, SEL_("bottomAnchor")), -16.0);
+    objc::send(aboveMargin, SEL_("setActive:"), true);
+}
+
+template <ObjectRef Page::*Field>
+ObjectRef get(id self, SEL) {
+    return objc::self<Page>(self).*Field;
+}
+template <ObjectRef Page::*Field>
+void set(id self, SEL, id value) {
+    objc::self<Page>(self).*Field = value;
+}
+
+}  // namespace
+
+void vorl::definePageClass() {
+    objc::ClassBuilder("Page", "UIViewController")
+        .instances<Page>()
+        .method("init", &Page_init)
+        .method("initWithNibName:bundle:", &Page_initWithNibNameBundle)
+        .method("viewDidLoad", &Page_viewDidLoad)
+        .method("displayImageView", &get<&Page::displayImageView>)
+        .method("setDisplayImageView:", &set<&Page::displayImageView>)
+        .method("headingLabel", &get<&Page::headingLabel>)
+        .method("setHeadingLabel:", &set<&Page::headingLabel>)
+        .method("subLabel", &get<&Page::subLabel>)
+        .method("setSubLabel:", &set<&Page::subLabel>)
+        .build();
+}

@@ -1,0 +1,100 @@
+// The feature tour: `open tour` shows it as the settings page will, pushed on
+// a navigation controller presented over the host; `screen` then adds its
+// spinner (also when stopped), its page label (also when not shown yet) and
+// the picture address of the page on screen.
+
+#include "Commands.h"
+#include "Errors.h"
+#include "LoopbackServer.h"
+#include "Screen.h"
+#include "Session.h"
+#include "host/app/HostApp.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSString.h"
+#include "platform/uikit/Presentation.h"
+#include "platform/uikit/UIActivityIndicatorView.h"
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UIWindow.h"
+
+namespace sim {
+namespace {
+
+using objc::ObjectRef;
+
+UIViewController* topPresented() {
+    auto& app = UIApplication::shared();
+    if (!app.keyWindow || !app.keyWindow->rootViewController) throw CommandError("the app shows no window");
+    UIViewController* top = app.keyWindow->rootViewController.get();
+    while (UIViewController* next = uikit::presentedViewController(top)) top = next;
+    return top;
+}
+
+void openTour(Session& session, const Args& args) {
+    args.require(0);
+    if (!session.app().launched()) throw CommandError("the app has not been launched");
+    Class board = objc_getClass("BoardViewController");
+    if (!board) throw CommandError("the library is not loaded: there is no tour");
+    LoopbackServer::shared().start();  // the hosted feeds
+    // Where the settings page will stand: the screen the tour's back button returns to.
+    ObjectRef settings = objc::makeObject(objc::requireClass("UIViewController"));
+    objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
+    ObjectRef navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(UINavigationController::cls(), SEL_("alloc")),
+                                                 SEL_("initWithRootViewController:"), settings);
+    objc::send(topPresented(), SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
+    objc::send(navigation, SEL_("pushViewController:animated:"), objc::makeObject(board), true);
+    platform::MainQueue::shared().settle();  // the feed's answer arrives
+}
+
+std::string quoted(id label) {
+    auto* l = objc::as<UILabel>(label);
+    return l && !l->text.empty() ? "\"" + l->text + "\"" : "none";
+}
+
+// The tour on the top screen, when it is there.
+UIViewController* shownTour() {
+    auto& app = UIApplication::shared();
+    if (!app.keyWindow || !app.keyWindow->rootViewController) return nullptr;
+    UIViewController* top = app.keyWindow->rootViewController.get();
+    while (UIViewController* next = uikit::presentedViewController(top)) top = next;
+    auto* navigation = objc::as<UINavigationController>(top);
+    UIViewController* shown = navigation ? navigation->top() : top;
+    Class board = objc_getClass("BoardViewController");
+    return board && shown && object_getClass(shown) == board ? shown : nullptr;
+}
+
+struct TourScreenPart : ScreenPart {
+    TourScreenPart() { registerScreenPart(this); }
+    // Inside the screens it belongs to, below what is presented over the window.
+    int layer() const override { return 10; }
+
+    // The screen's own lines show the labels; these add what they leave out.
+    void describe(std::vector<std::string>& lines) override {
+        UIViewController* tour = shownTour();
+        if (!tour) return;
+        ObjectRef pager = objc::send<ObjectRef>(tour, SEL_("pageViewController"));
+        ObjectRef spinner = objc::send<ObjectRef>(pager, SEL_("indicator"));
+        ObjectRef label = objc::send<ObjectRef>(pager, SEL_("pageTextLabel"));
+        bool labelShown = objc::as<UIView>(label.get())->superview.lock() != nullptr;
+        lines.push_back(std::string("tour: spinner ") +
+                        (objc::as<UIActivityIndicatorView>(spinner.get())->animating ? "turning" : "stopped") +
+                        ", page label " + (labelShown ? quoted(label) : std::string("not shown")));
+        ObjectRef shown = objc::send<ObjectRef>(pager, SEL_("viewControllers"));
+        auto* list = objc::as<NSArray>(shown.get());
+        if (!list || list->items.empty()) return;
+        ObjectRef address = objc::send<ObjectRef>(objc::send<ObjectRef>(list->items.front(), SEL_("displayImageView")),
+                                                  SEL_("lastURLUsedToLoadImage"));
+        std::string text = objc::textOf(address);
+        lines.push_back("  page picture: " + (text.empty() ? std::string("none") : "\"" + text + "\""));
+    }
+
+    bool tap(const std::string&) override { return false; }
+} tourScreenPart;
+
+CommandRegistration openTourCommand("open tour", "",
+                                    "shows the feature tour, pushed on a navigation controller presented over the app",
+                                    &openTour);
+
+}  // namespace
+}  // namespace sim
