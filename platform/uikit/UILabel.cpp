@@ -125,6 +125,15 @@ CGSize intrinsicContentSize(id obj, SEL) {
     double width = label.preferredMaxLayoutWidth > 0 ? label.preferredMaxLayoutWidth : label.bounds().size.width;
     return label.fittingSize(width);
 }
+// A label that wraps at its own width needs its height read again once layout
+// has changed that width: the second pass of its layout.
+void setFrame(id obj, SEL, CGRect frame) {
+    UILabel& label = objc::self<UILabel>(obj);
+    double oldWidth = label.frame.size.width;
+    label.setFrame(frame);
+    if (label.numberOfLines != 1 && label.preferredMaxLayoutWidth == 0 && frame.size.width != oldWidth)
+        textChanged(obj);
+}
 CGSize sizeThatFits(id obj, SEL, CGSize size) { return objc::self<UILabel>(obj).fittingSize(size.width); }
 
 objc::ClassRegistration labelClass("UIView", [] {
@@ -148,6 +157,7 @@ objc::ClassRegistration labelClass("UIView", [] {
         .method("setPreferredMaxLayoutWidth:", &setPreferredMaxLayoutWidth)
         .method("intrinsicContentSize", &intrinsicContentSize)
         .method("sizeThatFits:", &sizeThatFits)
+        .method("setFrame:", &setFrame)
         .build();
 });
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIKitError.h"
+#include "platform/uikit/UILabel.h"
 #include "platform/uikit/UILayoutGuide.h"
 
 using objc::ObjectRef;
@@ -317,5 +318,26 @@ TEST_F(LayoutTest, AutoresizingMasksFollowTheSuperview) {
         size(holder.get(), "heightAnchor", 300);
         root->layoutIfNeeded();
         expectFrame(inner.get(), after);
+    }
+}
+
+// A multi-line label given only its edges: the first pass learns its width, the
+// second reads its wrapped height at that width, and a narrower superview
+// makes it taller again.
+TEST_F(LayoutTest, AWrappingLabelTakesTheHeightOfItsTextAtTheWidthLayoutGivesIt) {
+    auto container = plain(CGRectMake(0, 0, 390, 600));
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word ";
+    auto label = UILabel::make(words);
+    objc::send(label, SEL_("setNumberOfLines:"), 0L);
+    objc::send(label, SEL_("setTranslatesAutoresizingMaskIntoConstraints:"), false);
+    container->addSubview(label.get());
+    edges(label.get(), container.get(), {"topAnchor", "leadingAnchor", "trailingAnchor"}, 30);
+    for (double width : {390.0, 250.0}) {
+        objc::send(container, SEL_("setFrame:"), CGRectMake(0, 0, width, 600));
+        container->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(label->frame.size.width, width - 60);
+        EXPECT_DOUBLE_EQ(label->frame.size.height, label->fittingSize(width - 60).height) << width;
+        EXPECT_GT(label->frame.size.height, label->fittingSize(10000).height * 2) << "several lines at " << width;
     }
 }
