@@ -45,11 +45,11 @@ void swapChild(UIPageViewController& pager, const Ref<UIViewController>& old, UI
     pager.page = next;
     if (!next) return;
     next->parent = &pager;
-    if (pager.view) {
+    if (pager.pageContainer) {
         UIView* pageView = next->loadedView();
-        pageView->setFrame(pager.view->bounds());
+        pageView->setFrame(pager.pageContainer->bounds());
         pageView->autoresizingMask = kFlexibleWidthAndHeight;
-        pager.view->addSubview(pageView);
+        pager.pageContainer->addSubview(pageView);
     }
 }
 
@@ -133,6 +133,9 @@ ObjectRef initWithStyle(id obj, SEL, long style, long orientation, id) {
 void loadView(id obj, SEL) {
     auto& pager = objc::self<UIPageViewController>(obj);
     pager.view = UIView::make(uikit::screenBounds());
+    pager.pageContainer = UIView::make(pager.view->bounds());
+    pager.pageContainer->autoresizingMask = kFlexibleWidthAndHeight;
+    pager.view->addSubview(pager.pageContainer.get());
     if (Ref<UIViewController> page = pager.page) {
         pager.page = nullptr;
         swapChild(pager, nullptr, page.get());

@@ -13,13 +13,17 @@ enum class Swipe { Left, Right, Up, Down };
 
 // Pages through one controller at a time. The data source is asked for the
 // neighbours when the user swipes; the delegate hears about user turns only.
-// Both are held weakly. The shown page is a child whose view fills the pager's.
+// Both are held weakly. The shown page is a child whose view fills the pager's,
+// in a container at the back of the pager's view.
 struct UIPageViewController : UIViewController {
     long transitionStyle = uikit::kPageCurl;
     long navigationOrientation = uikit::kPageHorizontal;
     objc::WeakRef<objc_object> dataSource;
     objc::WeakRef<objc_object> delegate;
     objc::Ref<UIViewController> page;  // nil until one is set
+    // The view at the back of the pager's view that holds the page's view, so
+    // that what the pager's own screen adds stays above the pages.
+    objc::Ref<UIView> pageContainer;
 
     static Class cls();
     // Shows `vc` without asking or telling anyone but the pages' appearance callbacks.

@@ -167,7 +167,7 @@ TEST_F(PagingTest, ATurnOnScreenMovesThePageViewsAndSendsAppearanceCallbacks) {
         EXPECT_EQ(screenEvents(), c.events);
         UIViewController* shown = c.letGoEarly ? book()[1].get() : book()[2].get();
         UIViewController* other = c.letGoEarly ? book()[2].get() : book()[1].get();
-        EXPECT_EQ(shown->view->superview.lock().get(), p->view.get());
+        EXPECT_TRUE(p->view->contains(shown->view.get()));
         EXPECT_FALSE(other->view && other->view->superview.lock()) << "only the shown page lies in the pager";
         EXPECT_EQ(objc::send<ObjectRef>(shown, SEL_("parentViewController")).get(), p.get());
     }
@@ -186,7 +186,7 @@ TEST_F(PagingTest, SettingThePageShowsItsViewRunsTheCompletionAndTellsNoDelegate
     EXPECT_TRUE(delegateEvents().empty());
     EXPECT_EQ(screenEvents(), (Events{"One.viewWillDisappear", "Three.viewDidLoad", "Three.viewWillAppear",
                                       "One.viewDidDisappear", "Three.viewDidAppear"}));
-    EXPECT_EQ(book()[2]->view->superview.lock().get(), p->view.get());
+    EXPECT_TRUE(p->view->contains(book()[2]->view.get()));
     EXPECT_EQ(book()[2]->view->frame.size.width, 200);
     EXPECT_EQ(book()[2]->view->frame.size.height, 300) << "the page fills the pager";
     EXPECT_FALSE(book()[0]->view->superview.lock());
@@ -227,3 +227,23 @@ TEST_F(PagingTest, ADataSourceThatIsGoneOrDoesNotAnswerTurnsNoPage) {
 }
 
 }  // namespace
+
+// What a pager's own screen adds to its view (a page label, say) stays above
+// the pages, however often they turn: the pages lie in a view of their own at
+// the back, as UIKit's scrolling container does.
+TEST_F(PagingTest, PagesTurnBeneathWhatThePagersScreenAddsToItsView) {
+    auto p = pagerAt(0);
+    showInWindow(p);
+    auto label = UIView::make(CGRectMake(0, 800, 390, 20));
+    p->view->addSubview(label.get());
+    for (Swipe swipe : {Swipe::Left, Swipe::Left, Swipe::Right}) {
+        p->userSwipe(swipe, false);
+        drain();
+        EXPECT_EQ(p->view->subviews.back().get(), label.get());
+        ASSERT_EQ(p->view->subviews.size(), 2u);
+        UIView* pages = p->view->subviews.front().get();
+        EXPECT_EQ(pages->subviews.size(), 1u);
+        EXPECT_EQ(pages->subviews.front().get(), p->page->view.get());
+        EXPECT_EQ(p->page->view->frame, p->view->bounds());
+    }
+}
