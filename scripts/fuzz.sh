@@ -14,7 +14,7 @@ cmake --build build-fuzz -j "$(nproc)"
 data=$(mktemp -d "$( [[ -d /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/vorl-fuzz.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 
-targets=(darkmode scenario)
+targets=(darkmode scenario catalogue tour)
 share=$(( seconds / ${#targets[@]} ))
 ((share > 0)) || share=1
 

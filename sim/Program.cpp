@@ -109,6 +109,8 @@ int play(const ProgramOptions& options) {
     hostOptions.bundle = platform::Containers::shared().bundle;
     hostOptions.noInject = options.noInject;
     if (!options.noInject) hostOptions.insertLibraries = {host::HostApp::defaultLibrary().string()};
+    // The hosted feeds' address leads to the built-in server from the start.
+    LoopbackServer::shared().start();
     host::HostApp app(hostOptions);
     Session session(&app);
 

@@ -88,7 +88,8 @@ public:
     template <class F>
     auto decodeEach(F&& element) -> std::vector<std::invoke_result_t<F&, Decoder&>> {
         std::vector<std::invoke_result_t<F&, Decoder&>> out;
-        out.reserve(array_.size());
+        // No reserve: one large request while the document is alive made glibc consolidate
+        // its free lists and nearly doubled the decode's cost (bench_feeds).
         Location here{&location_, nullptr, 0};
         for (auto& item : array_) {
             Decoder decoder(item, here);
