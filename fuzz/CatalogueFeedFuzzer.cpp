@@ -3,26 +3,10 @@
 // strings the JSON text has under the exact keys.
 
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "FeedChecks.h"
 #include "screens/MLTweaks.h"
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-void requireSame(const std::optional<std::string>& field, const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        require(!field);
-    else
-        require(field && found->is_string() && *field == found->get<std::string>());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     auto result = MLTweaks::decode(data, size);

@@ -3,26 +3,10 @@
 // text has under the exact keys, one page per element.
 
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "FeedChecks.h"
 #include "screens/TweakOSPage.h"
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-void requireSame(const std::optional<std::string>& field, const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        require(!field);
-    else
-        require(field && found->is_string() && *field == found->get<std::string>());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     auto result = TweakOSPage::decodeFeed(data, size);
