@@ -22,6 +22,7 @@ constexpr Definition kDefinitions[] = {
     {"class VorlMediaHelper", "NSObject", &defineVorlMediaHelperClass},
     {"createPopOver", "UIAlertController", &vorl::attachCreatePopOver},
     {"the string extensions", "NSMutableString", &vorl::attachStringExtensions},
+    {"the layout helpers", "UIView", &vorl::attachLayoutHelpers},
     {"class ConfigureSecurity", "NSObject", &vorl::defineConfigureSecurity},
     {"class SecurityViewController", "UIViewController", &vorl::defineSecurityViewController},
 };

@@ -10,6 +10,8 @@ namespace vorl {
 void attachCreatePopOver();
 // The character-append members on NSMutableString (in screens/, part of the same library).
 void attachStringExtensions();
+// `anchor` on UIView and the three dynamic colours on UIColor (in screens/).
+void attachLayoutHelpers();
 // The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
 void defineConfigureSecurity();
 void defineSecurityViewController();

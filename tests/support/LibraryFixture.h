@@ -1,0 +1,56 @@
+#pragma once
+
+// A clean process for tests of the library's screens: the library loaded
+// once, as the host injects it; then, for each test, an empty main queue on
+// the virtual clock, no key window, a phone on system 16 and a fresh data root.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/foundation/Containers.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Transcript.h"
+#include "platform/uikit/UIWindow.h"
+
+class LibraryFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = std::filesystem::temp_directory_path() / ("vorl-screens-" + std::to_string(rd()));
+        platform::Containers::shared().configure(root_, VORL_BINARY_DIR "/Facebook.app");
+        platform::MainQueue::shared().reset();
+        UIApplication::reset();
+        platform::Device::shared().reset();
+        static void* library = dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        transcriptStart_ = platform::Transcript::shared().size();
+    }
+    void TearDown() override {
+        platform::MainQueue::shared().settle();
+        UIApplication::reset();
+        platform::MainQueue::shared().reset();
+        platform::Device::shared().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    // Transcript lines added since the test began.
+    std::vector<std::string> transcript() const { return platform::Transcript::shared().since(transcriptStart_); }
+    // How many of them contain `text`.
+    std::size_t count(const std::string& text) const {
+        std::size_t n = 0;
+        for (const auto& line : transcript())
+            if (line.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+private:
+    std::filesystem::path root_;
+    std::size_t transcriptStart_ = 0;
+};
