@@ -25,6 +25,11 @@ constexpr Definition kDefinitions[] = {
     {"the layout helpers", "UIView", &vorl::attachLayoutHelpers},
     {"class ConfigureSecurity", "NSObject", &vorl::defineConfigureSecurity},
     {"class SecurityViewController", "UIViewController", &vorl::defineSecurityViewController},
+    {"class TweakCell", "UITableViewCell", &vorl::defineTweakCell},
+    {"class TweakMoreCell", "UITableViewCell", &vorl::defineTweakMoreCell},
+    {"class TweakHeader", "UITableViewHeaderFooterView", &vorl::defineTweakHeader},
+    {"class TweakFooter", "UITableViewHeaderFooterView", &vorl::defineTweakFooter},
+    {"class TweakSettingsViewController", "UITableViewController", &vorl::defineSettingsPage},
 };
 
 }  // namespace

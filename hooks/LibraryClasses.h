@@ -15,6 +15,12 @@ void attachLayoutHelpers();
 // The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
 void defineConfigureSecurity();
 void defineSecurityViewController();
+// The settings page's rows and section views, then the page (in screens/).
+void defineTweakCell();
+void defineTweakMoreCell();
+void defineTweakHeader();
+void defineTweakFooter();
+void defineSettingsPage();
 
 // TweakInfo, TopVC, VorlMediaHelper, the attachments and the app lock's classes above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.
