@@ -27,6 +27,18 @@ struct Rgb {
 
 class SettingsPageTest : public LibraryFixture {
 protected:
+    // Each test's switches start absent: the defaults are read again from the fresh data root.
+    void SetUp() override {
+        LibraryFixture::SetUp();
+        NSUserDefaults::resetStandard();
+    }
+    void TearDown() override {
+        window = nullptr;
+        page = navigation = nullptr;
+        NSUserDefaults::resetStandard();
+        LibraryFixture::TearDown();
+    }
+
     // A new page in a new navigation controller, presented over a plain root as the entry does.
     void open() {
         auto root = objc::makeObject(objc::requireClass("UIViewController"));
@@ -61,6 +73,10 @@ protected:
     }
     static UISwitch* switchOf(UITableViewCell* c) {
         return objc::as<UISwitch>(objc::send<ObjectRef>(c, SEL_("switchControl")).get());
+    }
+    // A switch row's labels: the title in the band above, the description in the one below.
+    static UILabel* switchTitleOf(UITableViewCell* c) {
+        return objc::as<UILabel>(c->contentView->subviews.at(0)->subviews.at(0).get());
     }
     static UILabel* descriptionOf(UITableViewCell* c) {
         return objc::as<UILabel>(c->contentView->subviews.at(1)->subviews.at(0).get());
@@ -126,6 +142,9 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
             UISwitch* toggle = switchOf(c0);
             EXPECT_NEAR(toggle->frameInRoot().origin.x + 51, 390 - c.sideMargin, 1e-6) << "the switch ends at the right margin";
             expectColour(c0->backgroundColor.get(), c0, c.background, "row background");
+            expectColour(switchTitleOf(c0)->textColor.get(), c0, c.text, "switch title");
+            expectColour(descriptionOf(c0)->textColor.get(), c0, {0.6, 0.6, 0.6}, "description");
+            expectColour(toggle->onTintColor.get(), c0, {0.22, 0.59, 0.94}, "switch on");
         }
         for (long section : {1L, 2L})
             for (long row : {0L, 1L}) {
@@ -171,16 +190,20 @@ TEST_F(SettingsPageTest, SwitchesShowTheStoredValueAndAFlipStoresIt) {
     open();
     for (long row = 0; row < 6; ++row) {
         UITableViewCell* c = cell(0, row);
-        EXPECT_EQ(titleOf(c).empty() ? descriptionOf(c)->text.empty() : false, false);
+        EXPECT_EQ(switchTitleOf(c)->text, kTitles[row]);
         EXPECT_EQ(switchOf(c)->on, row == 4) << kTitles[row] << ": absent reads as off";
     }
-    UISwitch* stories = switchOf(cell(0, 2));
-    EXPECT_FALSE(present("disableMark"));
-    stories->userFlip();
-    EXPECT_TRUE(stored("disableMark"));
-    stories->userFlip();
-    EXPECT_TRUE(present("disableMark")) << "off is stored, not removed";
-    EXPECT_FALSE(stored("disableMark"));
+    // Each row is bound to its own key: on stores YES, off stores NO (present, still off).
+    for (long row = 0; row < 6; ++row) {
+        if (row == 4) continue;
+        UISwitch* toggle = switchOf(cell(0, row));
+        EXPECT_FALSE(present(kKeys[row])) << kKeys[row];
+        toggle->userFlip();
+        EXPECT_TRUE(stored(kKeys[row])) << kKeys[row];
+        toggle->userFlip();
+        EXPECT_TRUE(present(kKeys[row])) << kKeys[row];
+        EXPECT_FALSE(stored(kKeys[row])) << kKeys[row];
+    }
 }
 
 TEST_F(SettingsPageTest, ATapOnASwitchRowOutsideItsSwitchDoesNothing) {
