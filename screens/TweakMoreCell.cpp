@@ -13,7 +13,7 @@ Class TweakMoreCell::cls() {
     return c;
 }
 
-void TweakMoreCell::style() {
+void TweakMoreCell::applyLook() {
     objc::send(this, SEL_("setBackgroundColor:"), dynamicColor("dynamicBackgroundColor"));
     ObjectRef label = objc::send<ObjectRef>(this, SEL_("textLabel"));
     if (!label) return;
@@ -56,7 +56,7 @@ namespace {
 
 ObjectRef TweakMoreCell_initWithStyle(id self, SEL cmd, long style, id identifier) {
     ObjectRef initialised = vorl::sendSuper<ObjectRef>(TweakMoreCell::cls(), self, cmd, style, identifier);
-    if (initialised) objc::self<TweakMoreCell>(initialised).style();
+    if (initialised) objc::self<TweakMoreCell>(initialised).applyLook();
     return initialised;
 }
 

@@ -29,8 +29,8 @@ struct TweakMoreCell : UITableViewCell {
     // A tap on the row: opens its contact in the developer section, nothing elsewhere.
     void handleLogic(long section);
 
-    // Colours and font once the platform's cell exists.
-    void style();
+    // Colours and font, once the platform's cell exists.
+    void applyLook();
 
 private:
     void showTitle(const std::string& title);

@@ -9,6 +9,7 @@
 #include "ViewBuilding.h"
 #include "hooks/TweakInfo.h"
 #include "platform/uikit/NSIndexPath.h"
+#include "platform/uikit/UITableView.h"
 
 using objc::ObjectRef;
 using namespace vorl::view;
@@ -24,7 +25,6 @@ constexpr double kHeaderHeight = 44;
 constexpr double kLastFooterHeight = 100;
 // A hairline of the footer colour: the only line between sections.
 constexpr double kFooterLineHeight = 0.67;
-constexpr double kAutomaticHeight = -1;  // the platform's automatic dimension
 
 const char* const kAllFeatures = "All Features";
 const char* const kMoreTweaks = "More Tweaks";
@@ -199,7 +199,7 @@ ObjectRef Page_viewForFooter(id self, SEL, id table, long section) {
 }
 
 double Page_heightForRow(id, SEL, id, id path) {
-    return sectionOf(path) == kControlsSection ? kAutomaticHeight : kLinkRowHeight;
+    return sectionOf(path) == kControlsSection ? UITableViewAutomaticDimension : kLinkRowHeight;
 }
 double Page_heightForHeader(id, SEL, id, long) { return kHeaderHeight; }
 double Page_heightForFooter(id self, SEL, id, long section) {
