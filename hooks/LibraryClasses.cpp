@@ -29,6 +29,11 @@ constexpr Definition kDefinitions[] = {
     {"class BoardViewController", "UIViewController", &vorl::defineBoardViewControllerClass},
     {"class ConfigureSecurity", "NSObject", &vorl::defineConfigureSecurity},
     {"class SecurityViewController", "UIViewController", &vorl::defineSecurityViewController},
+    {"class TweakCell", "UITableViewCell", &vorl::defineTweakCell},
+    {"class TweakMoreCell", "UITableViewCell", &vorl::defineTweakMoreCell},
+    {"class TweakHeader", "UITableViewHeaderFooterView", &vorl::defineTweakHeader},
+    {"class TweakFooter", "UITableViewHeaderFooterView", &vorl::defineTweakFooter},
+    {"class TweakSettingsViewController", "UITableViewController", &vorl::defineSettingsPage},
 };
 
 }  // namespace

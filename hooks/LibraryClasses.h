@@ -20,9 +20,16 @@ void defineBoardViewControllerClass();
 // The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
 void defineConfigureSecurity();
 void defineSecurityViewController();
+// The settings page's rows and section views, then the page (in screens/).
+void defineTweakCell();
+void defineTweakMoreCell();
+void defineTweakHeader();
+void defineTweakFooter();
+void defineSettingsPage();
 
-// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's and the app lock's classes above. A class that
-// cannot be defined (its superclass is missing) is reported on the console.
+// TweakInfo, TopVC, VorlMediaHelper, the attachments, then the classes of the
+// tour, the app lock and the settings page. A class that cannot be defined
+// (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 
 }  // namespace vorl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/device/Device.h"
 #include "platform/foundation/NSString.h"
 
 using objc::ObjectRef;
@@ -26,7 +27,10 @@ UIView* UITableViewHeaderFooterView::content() {
     if (contentView) return contentView.get();
     contentView = UIView::make(CGRect{{0, 0}, frame.size});
     contentView->autoresizingMask = kFlexibleWidthAndHeight;
-    contentView->explicitLayoutMargins = UIEdgeInsets{6, 16, 6, 16};
+    // The section's side margins, as a cell's, on the view and its content view alike.
+    CGFloat side = platform::Device::shared().idiom == platform::Device::Idiom::Pad ? 20 : 16;
+    explicitLayoutMargins = UIEdgeInsets{6, side, 6, side};
+    contentView->explicitLayoutMargins = explicitLayoutMargins;
     addSubview(contentView.get());
     return contentView.get();
 }

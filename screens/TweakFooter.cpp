@@ -1,0 +1,57 @@
+#include "TweakFooter.h"
+
+#include "SuperSend.h"
+#include "hooks/LibraryClasses.h"
+#include "ViewBuilding.h"
+#include "hooks/TweakInfo.h"
+
+using objc::ObjectRef;
+using namespace vorl::view;
+
+Class TweakFooter::cls() {
+    static constinit objc::ClassHandle c{"TweakFooter"};
+    return c;
+}
+
+namespace {
+
+constexpr long kCentred = 1;
+
+ObjectRef TweakFooter_initWithReuseIdentifier(id self, SEL cmd, id identifier) {
+    auto label = UILabel::make();
+    objc::send(label, SEL_("setAdjustsFontSizeToFitWidth:"), true);
+    objc::send(label, SEL_("setNumberOfLines:"), 0L);
+    objc::send(label, SEL_("setTextAlignment:"), kCentred);
+    setNamedFont(label, "SanFranciscoDisplay-Regular", 12);
+    objc::send(label, SEL_("setText:"), objc::str(TweakInfo::make()->fullDescription()));
+    // A fixed grey: the description reads the same in either appearance.
+    objc::send(label, SEL_("setTextColor:"), rgbColor(0.6, 0.6, 0.6));
+    objc::self<TweakFooter>(self).footerLabel = label;
+
+    ObjectRef footer = vorl::sendSuper<ObjectRef>(TweakFooter::cls(), self, cmd, identifier);
+    if (!footer) return footer;
+    objc::send(objc::send<ObjectRef>(footer, SEL_("contentView")), SEL_("setBackgroundColor:"),
+               dynamicColor("dynamicBackgroundColor"));
+    objc::send(footer, SEL_("addSubview:"), label);
+    ObjectRef margins = objc::send<ObjectRef>(footer, SEL_("layoutMarginsGuide"));
+    anchor(label, {.bottom = edge(footer, "bottomAnchor"),
+                   .left = edge(margins, "leftAnchor"),
+                   .right = edge(margins, "rightAnchor"),
+                   .paddingBottom = TweakFooter::kLabelBottomInset,
+                   .height = TweakFooter::kLabelHeight});
+    return footer;
+}
+
+ObjectRef TweakFooter_footerLabel(id self, SEL) { return objc::self<TweakFooter>(self).footerLabel; }
+
+}  // namespace
+
+void TweakFooter::defineClass() {
+    objc::ClassBuilder("TweakFooter", "UITableViewHeaderFooterView")
+        .instances<TweakFooter>()
+        .method("initWithReuseIdentifier:", &TweakFooter_initWithReuseIdentifier)
+        .method("footerLabel", &TweakFooter_footerLabel)
+        .build();
+}
+
+void vorl::defineTweakFooter() { TweakFooter::defineClass(); }

@@ -1,0 +1,16 @@
+#pragma once
+
+// A settings section's header: one label, the section's title, across the
+// header's margins and centred vertically.
+
+#include "platform/uikit/UILabel.h"
+#include "platform/uikit/UITableViewHeaderFooterView.h"
+
+struct TweakHeader : UITableViewHeaderFooterView {
+    static constexpr double kLabelHeight = 19.33;
+
+    objc::Ref<UILabel> headerLabel;
+
+    static Class cls();
+    static void defineClass();
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+// Small steps the settings screens repeat when they build their views: the
+// shared `anchor` operation, colours and fonts asked of the platform by message.
+
+#include <string>
+
+#include "platform/foundation/NSString.h"
+#include "platform/runtime/Runtime.h"
+
+namespace vorl::view {
+
+using objc::ObjectRef;
+
+inline ObjectRef edge(id view, const char* name) { return objc::send<ObjectRef>(view, sel_registerName(name)); }
+
+// The layout helpers' `anchor`: each given edge pinned inward by its padding; a width or height of 0 is not fixed.
+struct Anchors {
+    ObjectRef top = {}, bottom = {}, left = {}, right = {};
+    double paddingTop = 0, paddingBottom = 0, paddingLeft = 0, paddingRight = 0, width = 0, height = 0;
+};
+inline void anchor(id view, const Anchors& a) {
+    objc::send(view, SEL_("anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:"),
+               a.top.get(), a.bottom.get(), a.left.get(), a.right.get(), a.paddingTop, a.paddingBottom, a.paddingLeft,
+               a.paddingRight, a.width, a.height);
+}
+
+inline void centreVertically(id view, id on) {
+    ObjectRef constraint =
+        objc::send<ObjectRef>(edge(view, "centerYAnchor"), SEL_("constraintEqualToAnchor:"), edge(on, "centerYAnchor"));
+    objc::send(constraint, SEL_("setActive:"), true);
+}
+
+// One of the appearance-following colours the layout helpers add to UIColor.
+inline ObjectRef dynamicColor(const char* name) {
+    return objc::send<ObjectRef>(objc_getClass("UIColor"), sel_registerName(name));
+}
+
+inline ObjectRef rgbColor(double red, double green, double blue) {
+    ObjectRef allocated = objc::send<ObjectRef>(objc_getClass("UIColor"), SEL_("alloc"));
+    return objc::send<ObjectRef>(allocated, SEL_("initWithRed:green:blue:alpha:"), red, green, blue, 1.0);
+}
+
+// A font by name; without one of that name the label keeps the platform's default.
+inline void setNamedFont(id label, const std::string& name, double size) {
+    ObjectRef font = objc::send<ObjectRef>(objc_getClass("UIFont"), SEL_("fontWithName:size:"), objc::str(name), size);
+    if (font) objc::send(label, SEL_("setFont:"), font);
+}
+
+}  // namespace vorl::view
