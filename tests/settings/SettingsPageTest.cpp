@@ -113,12 +113,12 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
     struct Case {
         Idiom idiom;
         Appearance appearance;
-        double sideMargin;
+        double width, sideMargin;
         Rgb background, text, footer;
     };
     const Case cases[] = {
-        {Idiom::Phone, Appearance::Light, 16, {1, 1, 1}, {0, 0, 0}, {0.85, 0.86, 0.86}},
-        {Idiom::Pad, Appearance::Dark, 20, {0, 0, 0}, {1, 1, 1}, {0.14, 0.15, 0.15}},
+        {Idiom::Phone, Appearance::Light, 390, 16, {1, 1, 1}, {0, 0, 0}, {0.85, 0.86, 0.86}},
+        {Idiom::Pad, Appearance::Dark, 820, 20, {0, 0, 0}, {1, 1, 1}, {0.14, 0.15, 0.15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.idiom == Idiom::Phone ? "phone, light" : "pad, dark");
@@ -137,10 +137,10 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
             UITableViewCell* c0 = cell(0, row);
             ASSERT_TRUE(c0);
             measure->text = descriptionOf(c0)->text;
-            double described = measure->fittingSize(390 - 2 * c.sideMargin).height;
+            double described = measure->fittingSize(c.width - 2 * c.sideMargin).height;
             EXPECT_NEAR(c0->frame.size.height, 44 + 4 + described + 5, 1e-6) << kTitles[row];
             UISwitch* toggle = switchOf(c0);
-            EXPECT_NEAR(toggle->frameInRoot().origin.x + 51, 390 - c.sideMargin, 1e-6) << "the switch ends at the right margin";
+            EXPECT_NEAR(toggle->frameInRoot().origin.x + 51, c.width - c.sideMargin, 1e-6) << "the switch ends at the right margin";
             expectColour(c0->backgroundColor.get(), c0, c.background, "row background");
             expectColour(switchTitleOf(c0)->textColor.get(), c0, c.text, "switch title");
             expectColour(descriptionOf(c0)->textColor.get(), c0, {0.6, 0.6, 0.6}, "description");
