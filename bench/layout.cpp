@@ -8,13 +8,13 @@
 
 #include <chrono>
 
+#include "FrameBudget.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/layout/Solver.h"
 
 namespace {
 
 constexpr int kViews = 1000;
-constexpr double kFrameBudget = 1.0 / 120;
 
 using layout::Constraint;
 using layout::Relation;
@@ -47,25 +47,6 @@ struct Chain {
     }
 };
 
-void reportFrameShare(benchmark::State& state, double seconds) {
-    state.counters["frame share"] = seconds / static_cast<double>(state.iterations()) / kFrameBudget;
-}
-
-template <class F>
-double timed(F&& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_FrameBudget120Hz(benchmark::State& state) {
-    for (auto _ : state) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFrameBudget);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-    }
-    state.counters["frame share"] = 1;
-}
 BENCHMARK(BM_FrameBudget120Hz)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SolverChainFromScratch(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameBudget.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/UITableViewController.h"
 #include "platform/uikit/UIWindow.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kRows = 100;
-constexpr double kFrameBudget = 1.0 / 120;
 
 std::vector<std::string>& rowTexts() {
     static std::vector<std::string> texts;
@@ -83,25 +83,6 @@ struct Screen {
     UITableView* table() const { return objc::self<UITableViewController>(controller.get()).tableView(); }
 };
 
-void reportFrameShare(benchmark::State& state, double seconds) {
-    state.counters["frame share"] = seconds / static_cast<double>(state.iterations()) / kFrameBudget;
-}
-
-template <class F>
-double timed(F&& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_FrameBudget120Hz(benchmark::State& state) {
-    for (auto _ : state) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kFrameBudget);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-    }
-    state.counters["frame share"] = 1;
-}
 BENCHMARK(BM_FrameBudget120Hz)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TableScreenFromScratch(benchmark::State& state) {
