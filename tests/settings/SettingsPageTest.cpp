@@ -27,24 +27,15 @@ struct Rgb {
 
 class SettingsPageTest : public LibraryFixture {
 protected:
-    // Each test's switches start absent: the defaults are read again from the fresh data root.
-    void SetUp() override {
-        LibraryFixture::SetUp();
-        NSUserDefaults::resetStandard();
-    }
     void TearDown() override {
-        window = nullptr;
         page = navigation = nullptr;
-        NSUserDefaults::resetStandard();
         LibraryFixture::TearDown();
     }
 
     // A new page in a new navigation controller, presented over a plain root as the entry does.
     void open() {
         auto root = objc::makeObject(objc::requireClass("UIViewController"));
-        window = objc::make<UIWindow>(UIWindow::cls());
-        objc::send(window, SEL_("setRootViewController:"), root);
-        objc::send(window, SEL_("makeKeyAndVisible"));
+        showInWindow(root);
         page = objc::send<ObjectRef>(objc::send<ObjectRef>(objc::requireClass("TweakSettingsViewController"), SEL_("alloc")),
                                      SEL_("initWithStyle:"), 1L);
         navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(objc::requireClass("UINavigationController"), SEL_("alloc")),
@@ -100,7 +91,6 @@ protected:
         return objc::as<UIViewController>(objc::send<ObjectRef>(navigation, SEL_("topViewController")).get());
     }
 
-    objc::Ref<UIWindow> window;
     ObjectRef page, navigation;
 };
 

@@ -37,9 +37,7 @@ protected:
     // tour pushed on it, as the settings page pushes it.
     void openTour() {
         ObjectRef host = objc::makeObject(objc::requireClass("UIViewController"));
-        window = objc::make<UIWindow>(UIWindow::cls());
-        objc::send(window, SEL_("setRootViewController:"), host);
-        objc::send(window, SEL_("makeKeyAndVisible"));
+        showInWindow(host);
         ObjectRef settings = objc::makeObject(objc::requireClass("UIViewController"));
         objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
         navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(UINavigationController::cls(), SEL_("alloc")),
@@ -90,7 +88,6 @@ protected:
         navigation = nullptr;
     }
 
-    objc::Ref<UIWindow> window;
     ObjectRef navigation;
     ObjectRef pager;
     objc::WeakRef<objc_object> weakPager;
