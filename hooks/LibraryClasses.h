@@ -17,11 +17,13 @@ void defineCustomImageViewClass();
 void definePageClass();
 void definePageViewControllerClass();
 void defineBoardViewControllerClass();
+// The catalogue screen (in screens/).
+void defineTweaksTableViewControllerClass();
 // The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
 void defineConfigureSecurity();
 void defineSecurityViewController();
 
-// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's and the app lock's classes above. A class that
+// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's, the catalogue's and the app lock's classes above. A class that
 // cannot be defined (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 
