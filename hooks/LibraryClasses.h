@@ -23,8 +23,8 @@ void defineTweaksTableViewControllerClass();
 void defineConfigureSecurity();
 void defineSecurityViewController();
 
-// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's, the catalogue's and the app lock's classes above. A class that
-// cannot be defined (its superclass is missing) is reported on the console.
+// TweakInfo, TopVC, VorlMediaHelper, the attachments, the tour's, the catalogue's and the app lock's classes above. A
+// class that cannot be defined (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 
 }  // namespace vorl

@@ -65,9 +65,9 @@ struct CatalogueScreenPart : ScreenPart {
     bool tap(const std::string&) override { return false; }
 } catalogueScreenPart;
 
-CommandRegistration openCatalogueCommand("open catalogue", "",
-                                         "shows the catalogue, pushed on a navigation controller presented over the app",
-                                         &openCatalogue);
+CommandRegistration openCatalogueCommand(
+    "open catalogue", "", "shows the catalogue, pushed on a navigation controller presented over the app",
+    &openCatalogue);
 
 }  // namespace
 }  // namespace sim

@@ -51,9 +51,9 @@ protected:
                                            SEL_("initWithRootViewController:"),
                                            objc::makeObject(objc::requireClass("UIViewController")));
         objc::send(host, SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
-        screen = objc::send<ObjectRef>(objc::send<ObjectRef>(objc::requireClass("TweaksTableViewController"),
-                                                             SEL_("alloc")),
-                                       SEL_("initWithStyle:"), 1L);
+        screen =
+            objc::send<ObjectRef>(objc::send<ObjectRef>(objc::requireClass("TweaksTableViewController"), SEL_("alloc")),
+                                  SEL_("initWithStyle:"), 1L);
         objc::send(navigation, SEL_("pushViewController:animated:"), screen, true);
     }
     void openCatalogueWith(std::string body, int status = 200) {
@@ -63,10 +63,11 @@ protected:
     }
     static void settle() { platform::MainQueue::shared().settle(); }
 
-    UITableView& table() const { return *objc::as<UITableView>(objc::send<ObjectRef>(screen, SEL_("tableView")).get()); }
+    UITableView& table() const {
+        return *objc::as<UITableView>(objc::send<ObjectRef>(screen, SEL_("tableView")).get());
+    }
     std::string footer() const {
-        return objc::textOf(
-            objc::send<ObjectRef>(screen, SEL_("tableView:titleForFooterInSection:"), &table(), 0L));
+        return objc::textOf(objc::send<ObjectRef>(screen, SEL_("tableView:titleForFooterInSection:"), &table(), 0L));
     }
     long rows() { return table().numberOfRows(0); }
     UIActivityIndicatorView& spinner() const {
@@ -167,7 +168,10 @@ TEST_F(CatalogueTest, AnUndecodableBodyWritesOneLineAndStopsTheSpinner) {
     struct Case {
         const char* body;
         int status;
-    } cases[] = {{"", 200}, {"<html>not found</html>", 404}, {"[]", 200}, {R"({"tweakDesc": [null]})", 200},
+    } cases[] = {{"", 200},
+                 {"<html>not found</html>", 404},
+                 {"[]", 200},
+                 {R"({"tweakDesc": [null]})", 200},
                  {R"({"tweakDesc": [{"title": 7}]})", 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
