@@ -27,6 +27,7 @@ constexpr Definition kDefinitions[] = {
     {"class Page", "UIViewController", &vorl::definePageClass},
     {"class PageViewController", "UIPageViewController", &vorl::definePageViewControllerClass},
     {"class BoardViewController", "UIViewController", &vorl::defineBoardViewControllerClass},
+    {"class TweaksTableViewController", "UITableViewController", &vorl::defineTweaksTableViewControllerClass},
     {"class ConfigureSecurity", "NSObject", &vorl::defineConfigureSecurity},
     {"class SecurityViewController", "UIViewController", &vorl::defineSecurityViewController},
     {"class TweakCell", "UITableViewCell", &vorl::defineTweakCell},

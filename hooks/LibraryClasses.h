@@ -17,6 +17,8 @@ void defineCustomImageViewClass();
 void definePageClass();
 void definePageViewControllerClass();
 void defineBoardViewControllerClass();
+// The catalogue screen (in screens/).
+void defineTweaksTableViewControllerClass();
 // The app lock's classes ConfigureSecurity and SecurityViewController (in screens/).
 void defineConfigureSecurity();
 void defineSecurityViewController();
@@ -28,8 +30,8 @@ void defineTweakFooter();
 void defineSettingsPage();
 
 // TweakInfo, TopVC, VorlMediaHelper, the attachments, then the classes of the
-// tour, the app lock and the settings page. A class that cannot be defined
-// (its superclass is missing) is reported on the console.
+// tour, the catalogue, the app lock and the settings page. A class that cannot
+// be defined (its superclass is missing) is reported on the console.
 void defineLibraryClasses();
 
 }  // namespace vorl
