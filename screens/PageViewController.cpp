@@ -1,6 +1,6 @@
 #include "PageViewController.h"
 
-#include "FeedBaseAddress.h"
+#include "FeedRequest.h"
 #include "SuperSend.h"
 #include "hooks/LibraryClasses.h"
 #include "platform/device/Device.h"
@@ -22,8 +22,6 @@ Class PageViewController::cls() {
 }
 
 namespace {
-
-std::string tourFeedAddress() { return std::string(kFeedBaseAddress) + "/vorlOS.json"; }
 
 constexpr double kStepInterval = 10;
 
@@ -90,18 +88,8 @@ void finishRequest(const ObjectRef& self, id data, id error) {
 }
 
 void requestInfo(id self) {
-    ObjectRef url =
-        objc::send<ObjectRef>(objc::requireClass("NSURL"), SEL_("URLWithString:"), objc::str(tourFeedAddress()));
-    if (!url) return;
-    ObjectRef request = objc::send<ObjectRef>(objc::requireClass("NSMutableURLRequest"),
-                                              SEL_("requestWithURL:cachePolicy:timeoutInterval:"), url, 0UL, 10.0);
-    objc::send(request, SEL_("setHTTPMethod:"), objc::str("GET"));
-    ObjectRef held(self);  // until the completion has run
-    ObjectRef completion =
-        objc::makeBlock<void(id, id, id)>([held](id data, id, id error) { finishRequest(held, data, error); });
-    ObjectRef session = ask(objc::requireClass("NSURLSession"), SEL_("sharedSession"));
-    objc::send(objc::send<ObjectRef>(session, SEL_("dataTaskWithRequest:completionHandler:"), request, completion),
-               SEL_("resume"));
+    ObjectRef held(self);  // until the answer has been handled
+    vorl::requestFeed("/vorlOS.json", [held](id data, id error) { finishRequest(held, data, error); });
 }
 
 void PageViewController_viewDidLoad(id self, SEL cmd) {

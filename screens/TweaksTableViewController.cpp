@@ -1,6 +1,6 @@
 #include "TweaksTableViewController.h"
 
-#include "FeedBaseAddress.h"
+#include "FeedRequest.h"
 #include "SuperSend.h"
 #include "hooks/LibraryClasses.h"
 #include "platform/device/Device.h"
@@ -47,8 +47,6 @@ void TweaksTableViewController::setMlTweaks(std::shared_ptr<const MLTweaks> feed
 
 namespace {
 
-std::string catalogueFeedAddress() { return std::string(kFeedBaseAddress) + "/tweakList.json"; }
-
 // The fields' values at creation, before any platform initialiser runs.
 void setInitialFields(id self) {
     screen(self).indicator = objc::makeObject(objc::requireClass("UIActivityIndicatorView"));
@@ -80,18 +78,8 @@ void finishRequest(const ObjectRef& self, id data, id error) {
 }
 
 void TweaksTableViewController_requestInfo(id self, SEL) {
-    ObjectRef url =
-        objc::send<ObjectRef>(objc::requireClass("NSURL"), SEL_("URLWithString:"), objc::str(catalogueFeedAddress()));
-    if (!url) return;
-    ObjectRef request = objc::send<ObjectRef>(objc::requireClass("NSMutableURLRequest"),
-                                              SEL_("requestWithURL:cachePolicy:timeoutInterval:"), url, 0UL, 10.0);
-    objc::send(request, SEL_("setHTTPMethod:"), objc::str("GET"));
-    ObjectRef held(self);  // until the completion has run
-    ObjectRef completion =
-        objc::makeBlock<void(id, id, id)>([held](id data, id, id error) { finishRequest(held, data, error); });
-    ObjectRef session = ask(objc::requireClass("NSURLSession"), SEL_("sharedSession"));
-    objc::send(objc::send<ObjectRef>(session, SEL_("dataTaskWithRequest:completionHandler:"), request, completion),
-               SEL_("resume"));
+    ObjectRef held(self);  // until the answer has been handled
+    vorl::requestFeed("/tweakList.json", [held](id data, id error) { finishRequest(held, data, error); });
 }
 
 void TweaksTableViewController_activityIndicator(id self, SEL) {
