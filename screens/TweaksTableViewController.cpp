@@ -4,7 +4,6 @@
 #include "SuperSend.h"
 #include "hooks/LibraryClasses.h"
 #include "platform/device/Device.h"
-#include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
