@@ -5,6 +5,7 @@
 #include "BiometricIDAuth.h"
 #include "hooks/LibraryClasses.h"
 #include "platform/device/Device.h"
+#include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/UIAccessibility.h"
 
@@ -70,9 +71,21 @@ void SecurityViewController::viewDidLoad() {
                                          kButtonHeightFactor * height));
 }
 
+void SecurityViewController::removeCover(bool animated) {
+    // The cover goes with whatever was presented over it, then the window it
+    // stands in: the app's own window is key again.
+    objc::ObjectRef window = objc::send<objc::ObjectRef>(view.get(), SEL_("window"));
+    objc::ObjectRef hideWindow = objc::makeBlock<void()>([window] { objc::send(window, SEL_("setHidden:"), true); });
+    objc::ObjectRef presenter = objc::send<objc::ObjectRef>(this, SEL_("presentingViewController"));
+    if (presenter)
+        objc::send(presenter, SEL_("dismissViewControllerAnimated:completion:"), animated, hideWindow);
+    else
+        objc::callBlock<void>(hideWindow.get());
+}
+
 void SecurityViewController::displayAuth() {
     if (!platform::systemVersionAtLeast(11, 0, 0)) {
-        objc::send(this, SEL_("dismissViewControllerAnimated:completion:"), false, static_cast<id>(nullptr));
+        removeCover(false);
         return;
     }
     authenticateUser();
@@ -84,8 +97,7 @@ void SecurityViewController::authenticateUser() {
     auth->authenticateUser([cover](std::optional<std::string> message) {
         // A failure leaves the cover with its button; the message is shown nowhere.
         if (message) return;
-        if (auto shown = cover.lock())
-            objc::send(shown, SEL_("dismissViewControllerAnimated:completion:"), true, static_cast<id>(nullptr));
+        if (auto shown = cover.lock()) shown->removeCover(true);
     });
 }
 

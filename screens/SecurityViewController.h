@@ -4,7 +4,7 @@
 // reduced transparency), with one large "Authenticate" button. It asks the
 // device owner to authenticate and dismisses itself when they do; below
 // iOS 11 it dismisses itself at once, without asking. Nothing keeps a cover
-// but its presentation.
+// but its presentation, in a window of its own that goes when the cover does.
 
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UIViewController.h"
@@ -28,6 +28,8 @@ struct SecurityViewController : UIViewController {
 
     // Blur, then the button centred, as wide as the view and 0.66 of its height at load.
     void viewDidLoad();
+    // Dismisses the cover (with what lies over it) and hides its window.
+    void removeCover(bool animated);
 
 private:
     objc::Ref<UIButton> privacyButton_;

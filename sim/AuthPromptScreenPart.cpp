@@ -15,9 +15,6 @@ struct AuthPromptScreenPart : ScreenPart {
     void describe(std::vector<std::string>& lines) override {
         for (const std::string& reason : localauth::promptsShown()) lines.push_back("prompt: \"" + reason + "\"");
     }
-
-    // The owner answers by the device's setting, not by taps.
-    bool tap(const std::string&) override { return false; }
 } authPromptScreenPart;
 
 }  // namespace

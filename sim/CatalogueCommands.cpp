@@ -2,6 +2,7 @@
 // on a navigation controller presented over the host; `screen` then adds its
 // spinner, which lies in the table and shows also when stopped (and hidden).
 
+#include "AppScreens.h"
 #include "Commands.h"
 #include "Errors.h"
 #include "LoopbackServer.h"
@@ -24,15 +25,14 @@ void openCatalogue(Session& session, const Args& args) {
     if (!session.app().launched()) throw CommandError("the app has not been launched");
     Class catalogue = objc_getClass("TweaksTableViewController");
     if (!catalogue) throw CommandError("the library is not loaded: there is no catalogue");
-    std::vector<UIViewController*> shown = layers();
-    if (shown.empty()) throw CommandError("the app shows no window");
+    UIViewController* top = appTopPresented();
     LoopbackServer::shared().start();  // the hosted feeds
     // Where the settings page will stand: the screen the back button returns to.
     ObjectRef settings = objc::makeObject(objc::requireClass("UIViewController"));
     objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
     ObjectRef navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(UINavigationController::cls(), SEL_("alloc")),
                                                  SEL_("initWithRootViewController:"), settings);
-    objc::send(shown.back(), SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
+    objc::send(top, SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
     ObjectRef screen =
         objc::send<ObjectRef>(objc::send<ObjectRef>(catalogue, SEL_("alloc")), SEL_("initWithStyle:"), 1L);
     objc::send(navigation, SEL_("pushViewController:animated:"), screen, true);
@@ -41,9 +41,9 @@ void openCatalogue(Session& session, const Args& args) {
 
 // The catalogue on the top screen, when it is there.
 UIViewController* shownCatalogue() {
-    std::vector<UIViewController*> shown = layers();
-    if (shown.empty()) return nullptr;
-    UIViewController* top = topScreen(shown.back());
+    UIViewController* touched = touchableScreen();
+    if (!touched) return nullptr;
+    UIViewController* top = topScreen(touched);
     Class catalogue = objc_getClass("TweaksTableViewController");
     return catalogue && top && object_getClass(top) == catalogue ? top : nullptr;
 }
@@ -61,8 +61,6 @@ struct CatalogueScreenPart : ScreenPart {
         lines.push_back(std::string("catalogue: spinner ") +
                         (objc::as<UIActivityIndicatorView>(spinner.get())->animating ? "turning" : "stopped"));
     }
-
-    bool tap(const std::string&) override { return false; }
 } catalogueScreenPart;
 
 CommandRegistration openCatalogueCommand(

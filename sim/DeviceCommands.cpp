@@ -38,7 +38,8 @@ CommandRegistration passcodeCommand("device passcode", "on|off",
 CommandRegistration biometryCommand("device biometry", "none|touch|face|<number>",
                                     "the biometry the device reports (a number: that raw value)", &biometry);
 CommandRegistration authAnswerCommand("device auth-answer", "<answer>",
-                                      "the owner's answer at every prompt from now on: success, failed, cancel, "
+                                      "the owner's answer at every prompt from now on, read when the prompt is "
+                                      "answered (1 s after it appears): success, failed, cancel, "
                                       "fallback, system-cancel, passcode-not-set, not-available, not-enrolled, "
                                       "lockout, app-cancel, invalid-context, no-error or other-domain",
                                       &authAnswer);

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include "AppScreens.h"
 #include "Commands.h"
 #include "Errors.h"
 #include "Session.h"
@@ -37,10 +38,7 @@ Class hostClass(const char* className, const std::string& framework) {
 // The screen the user looks at: the last one presented (else the root), and
 // in it the selected tab or the top of a navigation stack.
 UIViewController* topScreen() {
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow || !app.keyWindow->rootViewController) throw CommandError("the app shows no window");
-    UIViewController* top = app.keyWindow->rootViewController.get();
-    while (UIViewController* next = uikit::presentedViewController(top)) top = next;
+    UIViewController* top = appTopPresented();
     for (;;) {
         if (auto* tabs = objc::as<UITabBarController>(top); tabs && tabs->selected)
             top = tabs->selected.get();
@@ -60,10 +58,8 @@ void openOverTop(id screen) {
 ObjectRef openScreen(const char* className, const char* what) {
     Class cls = objc_getClass(className);
     if (!cls) throw CommandError(std::string("no ") + what + " is open");
-    auto& app = UIApplication::shared();
-    UIViewController* vc = app.keyWindow ? app.keyWindow->rootViewController.get() : nullptr;
     ObjectRef found;
-    for (; vc; vc = uikit::presentedViewController(vc)) {
+    for (UIViewController* vc : appScreens()) {
         UIViewController* shown = vc;
         if (auto* nav = objc::as<UINavigationController>(vc); nav && nav->top()) shown = nav->top();
         if (class_isSubclassOf(object_getClass(shown), cls)) found = shown;

@@ -14,17 +14,10 @@
 namespace sim {
 namespace {
 
-// The controller on top of everything the window shows; CommandError without a window.
-UIViewController* topLayer() {
-    auto list = layers();
-    if (list.empty()) throw CommandError("no window");
-    return list.back();
-}
-
-// The innermost navigation controller the top layer shows, through selected tabs.
-UINavigationController* topNavigationController() {
+// The innermost navigation controller `layer` shows, through selected tabs.
+UINavigationController* navigationControllerOn(UIViewController* layer) {
     UINavigationController* found = nullptr;
-    for (UIViewController* vc = topLayer(); vc;) {
+    for (UIViewController* vc = layer; vc;) {
         if (auto* tabs = objc::as<UITabBarController>(vc)) {
             vc = tabs->selected.get();
         } else if (auto* nav = objc::as<UINavigationController>(vc)) {
@@ -37,10 +30,27 @@ UINavigationController* topNavigationController() {
     return found;
 }
 
+// The first screen, from the top down, for which `has` holds: the top one is
+// touched; one beneath it is covered (CommandError naming `what`).
+template <typename T>
+T* inReach(T* (*has)(UIViewController*), const std::string& what, const std::string& missing) {
+    auto list = layers();
+    if (list.empty()) throw CommandError("no window");
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (T* found = has(*it)) {
+            if (it != list.rbegin() || promptUp()) throw CommandError(coveredMessage(what));
+            return found;
+        }
+    }
+    throw CommandError(missing);
+}
+
+UIPageViewController* pagerOnScreen(UIViewController* layer) { return pagerOn(topScreen(layer)); }
+
 void tapBack(Session&, const Args& args) {
     args.require(0);
-    UINavigationController* nav = topNavigationController();
-    if (!nav) throw CommandError("cannot tap back: no navigation bar on screen");
+    UINavigationController* nav =
+        inReach(&navigationControllerOn, "the back button", "cannot tap back: no navigation bar on screen");
     if (!uikit::tapBack(nav))
         throw CommandError("cannot tap back: nothing to go back to from " + nav->top()->label());
     platform::MainQueue::shared().drain();
@@ -52,8 +62,7 @@ void swipe(Session& session, const Args& args) {
     if (way != "left" && way != "right") throw CommandError("a swipe goes left or right, not '" + way + "'");
     bool cancelled = args.size() == 2;
     if (cancelled && session.text(args[1]) != "cancelled") throw CommandError(args.usage());
-    UIPageViewController* pager = pagerOn(topScreen(topLayer()));
-    if (!pager) throw CommandError("cannot swipe: no pager on screen");
+    UIPageViewController* pager = inReach(&pagerOnScreen, "the pager", "cannot swipe: no pager on screen");
     pager->userSwipe(way == "left" ? uikit::Swipe::Left : uikit::Swipe::Right, cancelled);
     platform::MainQueue::shared().drain();
 }

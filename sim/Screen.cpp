@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "HudOnScreen.h"
+#include "UIKitScreen.h"
+#include "ScreenContents.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/localauth/LAContext.h"
+#include "platform/uikit/Presentation.h"
+#include "platform/uikit/UIAlertController.h"
+#include "platform/uikit/UINavigationController.h"
+#include "platform/uikit/UITabBarController.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace sim {
 
@@ -12,29 +21,99 @@ std::vector<ScreenPart*>& parts() {
     return list;
 }
 
-// Bottom first.
-std::vector<ScreenPart*> byLayer() {
-    auto list = parts();
-    std::stable_sort(list.begin(), list.end(), [](ScreenPart* a, ScreenPart* b) { return a->layer() < b->layer(); });
-    return list;
+// The window's root and each controller presented above it, bottom first.
+std::vector<UIViewController*> chainOf(UIWindow* window) {
+    if (!window->rootViewController) return {};
+    std::vector<UIViewController*> chain{window->rootViewController.get()};
+    while (UIViewController* next = uikit::presentedViewController(chain.back())) chain.push_back(next);
+    return chain;
+}
+
+std::string nameOf(UIViewController* vc) {
+    if (auto* alert = objc::as<UIAlertController>(vc)) {
+        std::string kind = alert->preferredStyle == uikit::kAlertStyleActionSheet ? "the action sheet" : "the alert";
+        return alert->alertTitle ? kind + " \"" + oneLine(*alert->alertTitle) + "\"" : kind;
+    }
+    return vc->label();
 }
 }  // namespace
 
 void registerScreenPart(ScreenPart* part) { parts().push_back(part); }
 
+std::vector<Drawn> drawn() {
+    std::vector<Drawn> out;
+    for (auto& window : UIApplication::shared().windows) {
+        auto chain = chainOf(window.get());
+        auto inWindow = [&](UIViewController* vc) { return vc->view && vc->view->superview.lock().get() == window.get(); };
+        std::size_t next = 0;  // the first of the chain not yet drawn
+        // Screens presented before their presenter was in a window were never
+        // added to it: they lie just above the screen that presented them.
+        auto drawUpTo = [&](std::size_t end) {
+            for (; next < end; ++next) out.push_back({window.get(), chain[next], nullptr});
+            while (next < chain.size() && !inWindow(chain[next])) out.push_back({window.get(), chain[next++], nullptr});
+        };
+        // A window draws its subviews in order: screens' views and HUDs alike.
+        for (auto& sub : window->subviews) {
+            auto shown = std::find_if(chain.begin() + static_cast<long>(next), chain.end(),
+                                      [&](UIViewController* vc) { return vc->view == sub; });
+            if (shown != chain.end()) drawUpTo(static_cast<std::size_t>(shown - chain.begin()) + 1);
+            for (ProgressHUD* hud : hudsIn(sub.get())) out.push_back({window.get(), nullptr, hud});
+        }
+        drawUpTo(chain.size());
+    }
+    return out;
+}
+
+std::vector<UIViewController*> layers() {
+    std::vector<UIViewController*> list;
+    for (const Drawn& item : drawn())
+        if (item.screen) list.push_back(item.screen);
+    return list;
+}
+
+UIViewController* topScreen(UIViewController* vc) {
+    if (auto* tabs = objc::as<UITabBarController>(vc); tabs && tabs->selected) return topScreen(tabs->selected.get());
+    if (auto* nav = objc::as<UINavigationController>(vc); nav && nav->top()) return topScreen(nav->top());
+    return vc;
+}
+
 std::vector<std::string> describeScreen() {
+    auto list = parts();
+    std::stable_sort(list.begin(), list.end(), [](ScreenPart* a, ScreenPart* b) { return a->layer() < b->layer(); });
     std::vector<std::string> lines;
-    for (ScreenPart* part : byLayer()) part->describe(lines);
+    for (ScreenPart* part : list) part->describe(lines);
     return lines;
 }
 
+UIViewController* touchableScreen() {
+    auto list = layers();
+    return list.empty() ? nullptr : list.back();
+}
+
+bool promptUp() { return !localauth::promptsShown().empty(); }
+
+std::string coveredMessage(const std::string& what) {
+    if (promptUp()) return what + " is covered by the authentication prompt";
+    UIViewController* top = touchableScreen();
+    return what + " is covered by " + (top ? nameOf(top) : std::string("nothing"));
+}
+
 bool tap(const std::string& title, std::string* error) {
-    auto list = byLayer();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if ((*it)->tap(title)) {
+    auto items = drawn();
+    // Top first: the top-most screen and the HUDs drawn over it are reachable, nothing under it is.
+    bool reachable = true;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        std::function<void()> touch = it->hud ? touchInHud(*it->hud, title) : touchIn(it->screen, title);
+        if (touch) {
+            if (!reachable || promptUp()) {
+                if (error) *error = coveredMessage("\"" + title + "\"");
+                return false;
+            }
+            touch();
             platform::MainQueue::shared().drain();
             return true;
         }
+        if (it->screen) reachable = false;
     }
     if (error) *error = "nothing titled \"" + title + "\" on screen";
     return false;

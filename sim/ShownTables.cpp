@@ -7,14 +7,23 @@
 
 namespace sim {
 
+namespace {
+void collectTables(UIView* view, std::vector<objc::Ref<UITableView>>& found) {
+    if (view->hidden) return;
+    if (auto* table = objc::as<UITableView>(view)) found.emplace_back(table);
+    for (auto& child : view->subviews) collectTables(child.get(), found);
+}
+}  // namespace
+
 std::vector<objc::Ref<UITableView>> shownTables() {
     std::vector<objc::Ref<UITableView>> found;
-    std::function<void(UIView*)> walk = [&](UIView* view) {
-        if (view->hidden) return;
-        if (auto* table = objc::as<UITableView>(view)) found.emplace_back(table);
-        for (auto& child : view->subviews) walk(child.get());
-    };
-    if (auto& window = UIApplication::shared().keyWindow) walk(window.get());
+    for (auto& window : UIApplication::shared().windows) collectTables(window.get(), found);
+    return found;
+}
+
+std::vector<objc::Ref<UITableView>> tablesOn(UIViewController* screen) {
+    std::vector<objc::Ref<UITableView>> found;
+    if (screen && screen->view) collectTables(screen->view.get(), found);
     return found;
 }
 
@@ -41,9 +50,8 @@ std::optional<UITableView::Path> rowInView(UITableView& table, const std::string
 
 }  // namespace
 
-std::optional<FoundRow> findRow(const std::string& text) {
+std::optional<FoundRow> findRow(const std::string& text, const std::vector<objc::Ref<UITableView>>& tables) {
     uikit::layoutPendingWindows();
-    auto tables = shownTables();
     for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
         UITableView& table = **it;
         if (auto path = rowInView(table, text)) return FoundRow{*it, *path};

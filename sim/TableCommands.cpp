@@ -1,8 +1,12 @@
 // Commands that touch a table's rows the way a person does: the row is found
-// on screen or by scrolling, brought wholly into view, then touched.
+// on screen or by scrolling, brought wholly into view, then touched. Only
+// the top screen's tables are in reach.
+
+#include <algorithm>
 
 #include "Commands.h"
 #include "Errors.h"
+#include "Screen.h"
 #include "Session.h"
 #include "ShownTables.h"
 #include "platform/foundation/MainQueue.h"
@@ -11,11 +15,24 @@
 namespace sim {
 namespace {
 
+// Only the top screen's tables can be touched; a row found only beneath it is covered.
 FoundRow rowInView(const std::string& text) {
-    auto found = findRow(text);
-    if (!found) throw CommandError("no row \"" + text + "\" in a table on screen");
-    found->table->scrollRowIntoView(found->path);
-    return *found;
+    auto reachable = tablesOn(touchableScreen());
+    auto found = findRow(text, reachable);
+    if (found && !promptUp()) {
+        found->table->scrollRowIntoView(found->path);
+        return *found;
+    }
+    if (found) throw CommandError(coveredMessage("row \"" + text + "\""));
+    std::vector<objc::Ref<UITableView>> covered;
+    for (auto& table : shownTables())
+        if (std::find(reachable.begin(), reachable.end(), table) == reachable.end()) covered.push_back(table);
+    std::vector<CGPoint> offsets;
+    for (auto& table : covered) offsets.push_back(table->contentOffset());
+    bool underneath = findRow(text, covered).has_value();
+    for (std::size_t i = 0; i < covered.size(); ++i) covered[i]->setContentOffset(offsets[i]);  // looked, not touched
+    if (underneath) throw CommandError(coveredMessage("row \"" + text + "\""));
+    throw CommandError("no row \"" + text + "\" in a table on screen");
 }
 
 UISwitch* switchIn(UIView* view) {

@@ -80,8 +80,6 @@ struct TableScreenPart : ScreenPart {
         uikit::layoutPendingWindows();  // what the user sees is laid out
         for (auto& table : shownTables()) describeTable(*table, lines);
     }
-
-    bool tap(const std::string&) override { return false; }  // rows are tapped with `tap row`
 } tableScreenPart;
 
 }  // namespace

@@ -3,6 +3,7 @@
 // spinner (also when stopped), its page label (also when not shown yet) and
 // the picture address of the page on screen.
 
+#include "AppScreens.h"
 #include "Commands.h"
 #include "Errors.h"
 #include "LoopbackServer.h"
@@ -23,14 +24,6 @@ namespace {
 
 using objc::ObjectRef;
 
-UIViewController* topPresented() {
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow || !app.keyWindow->rootViewController) throw CommandError("the app shows no window");
-    UIViewController* top = app.keyWindow->rootViewController.get();
-    while (UIViewController* next = uikit::presentedViewController(top)) top = next;
-    return top;
-}
-
 void openTour(Session& session, const Args& args) {
     args.require(0);
     if (!session.app().launched()) throw CommandError("the app has not been launched");
@@ -42,7 +35,7 @@ void openTour(Session& session, const Args& args) {
     objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
     ObjectRef navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(UINavigationController::cls(), SEL_("alloc")),
                                                  SEL_("initWithRootViewController:"), settings);
-    objc::send(topPresented(), SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
+    objc::send(appTopPresented(), SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
     objc::send(navigation, SEL_("pushViewController:animated:"), objc::makeObject(board), true);
     platform::MainQueue::shared().settle();  // the feed's answer arrives
 }
@@ -54,10 +47,8 @@ std::string quoted(id label) {
 
 // The tour on the top screen, when it is there.
 UIViewController* shownTour() {
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow || !app.keyWindow->rootViewController) return nullptr;
-    UIViewController* top = app.keyWindow->rootViewController.get();
-    while (UIViewController* next = uikit::presentedViewController(top)) top = next;
+    UIViewController* top = touchableScreen();
+    if (!top) return nullptr;
     auto* navigation = objc::as<UINavigationController>(top);
     UIViewController* shown = navigation ? navigation->top() : top;
     Class board = objc_getClass("BoardViewController");
@@ -88,8 +79,6 @@ struct TourScreenPart : ScreenPart {
         std::string text = objc::textOf(address);
         lines.push_back("  page picture: " + (text.empty() ? std::string("none") : "\"" + text + "\""));
     }
-
-    bool tap(const std::string&) override { return false; }
 } tourScreenPart;
 
 CommandRegistration openTourCommand("open tour", "",

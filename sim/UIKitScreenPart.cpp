@@ -1,13 +1,16 @@
-// The key window's screens: the root (tab bar, navigation stacks, plain
-// screens), then each presented screen, alert and action sheet in the order
-// they came. Only the top-most of them can be tapped: an alert's actions, a
-// navigation bar's items and back button, a tab bar's tabs, and the buttons
-// on the screen itself.
+// The windows' screens: each window's root (tab bar, navigation stacks, plain
+// screens), then each presented screen, alert and action sheet, in the order
+// they are drawn; a window above another is headed by its level. A touch finds
+// an alert's actions, a navigation bar's items and back button, a tab bar's
+// tabs, and the buttons on the screen itself.
+
+#include "UIKitScreen.h"
 
 #include "CoverScreen.h"
 #include "Screen.h"
 #include "ScreenContents.h"
 #include "platform/foundation/NSString.h"
+#include "platform/hud/ProgressHUD.h"
 #include "platform/uikit/Presentation.h"
 #include "platform/uikit/UIAlertController.h"
 #include "platform/uikit/UIButton.h"
@@ -104,59 +107,51 @@ void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
     describeContents(vc, out, depth + 1);
 }
 
-bool tapIn(UIViewController* vc, const std::string& title) {
+}  // namespace
+
+void describeScreenOf(UIViewController* vc, std::vector<std::string>& out, int depth) { describe(vc, out, depth); }
+
+std::function<void()> touchIn(UIViewController* vc, const std::string& title) {
     if (auto* alert = objc::as<UIAlertController>(vc)) {
         for (auto& action : alert->actions) {
             if (action->title == title && action->enabled) {
-                uikit::tapAlertAction(alert, action.get());
-                return true;
+                objc::Ref<UIAlertController> heldAlert(alert);
+                objc::Ref<UIAlertAction> heldAction(action);
+                return [heldAlert, heldAction] { uikit::tapAlertAction(heldAlert.get(), heldAction.get()); };
             }
         }
-        return false;
+        return {};
     }
     if (auto* tabs = objc::as<UITabBarController>(vc)) {
         for (auto& item : tabs->viewControllers) {
             if (titleOf(item.get()) == title) {
-                tabs->select(item.get());
-                return true;
+                objc::Ref<UITabBarController> heldTabs(tabs);
+                objc::Ref<UIViewController> heldItem(item);
+                return [heldTabs, heldItem] { heldTabs->select(heldItem.get()); };
             }
         }
-        return tabs->selected && tapIn(tabs->selected.get(), title);
+        return tabs->selected ? touchIn(tabs->selected.get(), title) : std::function<void()>();
     }
     if (auto* nav = objc::as<UINavigationController>(vc)) {
         UIViewController* top = nav->top();
-        if (!top) return false;
+        if (!top) return {};
         for (auto* item : {itemOf(top)->leftBarButtonItem.get(), itemOf(top)->rightBarButtonItem.get()}) {
             if (item && item->shownTitle() == title) {
-                uikit::tapBarButtonItem(item);
-                return true;
+                objc::Ref<UIBarButtonItem> held(item);
+                return [held] { uikit::tapBarButtonItem(held.get()); };
             }
         }
-        if (title == "Back" && uikit::tapBack(nav)) return true;
-        return tapIn(top, title);
+        if (title == "Back" && nav->stack.size() > 1) {
+            objc::Ref<UINavigationController> held(nav);
+            return [held] { uikit::tapBack(held.get()); };
+        }
+        return touchIn(top, title);
     }
     if (UIButton* button = buttonTitled(vc, title)) {
-        button->userTap();
-        return true;
+        objc::Ref<UIButton> held(button);
+        return [held] { held->userTap(); };
     }
-    return false;
-}
-
-}  // namespace
-
-// The window's root and each controller presented above it, bottom first.
-std::vector<UIViewController*> layers() {
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow || !app.keyWindow->rootViewController) return {};
-    std::vector<UIViewController*> list{app.keyWindow->rootViewController.get()};
-    while (UIViewController* next = uikit::presentedViewController(list.back())) list.push_back(next);
-    return list;
-}
-
-UIViewController* topScreen(UIViewController* vc) {
-    if (auto* tabs = objc::as<UITabBarController>(vc); tabs && tabs->selected) return topScreen(tabs->selected.get());
-    if (auto* nav = objc::as<UINavigationController>(vc); nav && nav->top()) return topScreen(nav->top());
-    return vc;
+    return {};
 }
 
 namespace {
@@ -181,25 +176,27 @@ struct UIKitScreenPart : ScreenPart {
     UIKitScreenPart() { registerScreenPart(this); }
     int layer() const override { return 0; }
 
+    // In the order drawn: each window's root, what is presented over it and HUDs where they lie.
     void describe(std::vector<std::string>& lines) override {
-        auto list = layers();
-        if (list.empty()) {
+        auto items = drawn();
+        if (items.empty()) {
             lines.push_back("no window");
             return;
         }
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i == 0) {
-                sim::describe(list[i], lines, 0);
+        UIWindow* window = nullptr;
+        for (const Drawn& item : items) {
+            bool newWindow = item.window != window;
+            if (newWindow && window) lines.push_back("window: level " + number(item.window->windowLevel));
+            window = item.window;
+            if (item.hud) {
+                lines.push_back(item.hud->describe(true));
+            } else if (item.screen == window->rootViewController.get()) {
+                sim::describe(item.screen, lines, 0);
             } else {
                 lines.push_back("presented:");
-                sim::describe(list[i], lines, 1);
+                sim::describe(item.screen, lines, 1);
             }
         }
-    }
-
-    bool tap(const std::string& title) override {
-        auto list = layers();
-        return !list.empty() && tapIn(list.back(), title);
     }
 } uikitScreenPart;
 
@@ -207,9 +204,9 @@ struct UIKitScreenPart : ScreenPart {
 
 std::vector<std::string> describeViews() {
     uikit::layoutPendingWindows();  // what the user sees is laid out
-    auto list = layers();
-    if (list.empty()) return {"no window"};
-    UIViewController* top = topScreen(list.back());
+    UIViewController* touched = touchableScreen();
+    if (!touched) return {"no window"};
+    UIViewController* top = topScreen(touched);
     std::vector<std::string> lines;
     describeView(top->loadedView(), lines, 0);
     return lines;

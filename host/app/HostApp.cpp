@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "AppWindow.h"
 #include "StartupConfiguration.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
@@ -100,6 +101,7 @@ bool HostApp::launch(std::string* error) {
     auto window = objc::makeObject(UIWindow::cls());
     objc::send(window, SEL_("setRootViewController:"), tabs);
     objc::send(window, SEL_("makeKeyAndVisible"));
+    setAppWindow(objc::as<UIWindow>(window.get()));
     platform::Transcript::shared().add("app: launched");
 
     analyticsCoordinator() = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));

@@ -1,5 +1,7 @@
 #include "MediaScreens.h"
 
+#include "AppWindow.h"
+
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/uikit/UITabBarController.h"
@@ -13,13 +15,13 @@ namespace {
 
 ObjectRef addressOrNil(const std::string& text) { return text.empty() ? nullptr : ObjectRef(NSURL::fromString(text)); }
 
-// Where feed videos appear: the news feed's view (the first tab), else the window.
+// Where feed videos appear: the news feed's view (the first tab), else the app's window.
 UIView* feedView() {
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow) return nullptr;
-    if (auto* tabs = objc::as<UITabBarController>(app.keyWindow->rootViewController.get()))
+    UIWindow* window = appWindow();
+    if (!window) return nullptr;
+    if (auto* tabs = objc::as<UITabBarController>(window->rootViewController.get()))
         if (!tabs->viewControllers.empty()) return tabs->viewControllers.front()->loadedView();
-    return app.keyWindow.get();
+    return window;
 }
 
 // The top-most story viewer presented over the window, else the host's own.
@@ -27,8 +29,8 @@ ObjectRef storyViewer() {
     static auto* ownViewer = new ObjectRef;
     Class viewerClass = objc::requireClass("FBSnacksBucketViewController");
     ObjectRef found;
-    auto& app = UIApplication::shared();
-    ObjectRef vc = app.keyWindow ? ObjectRef(app.keyWindow->rootViewController) : nullptr;
+    UIWindow* window = appWindow();
+    ObjectRef vc = window ? ObjectRef(window->rootViewController) : nullptr;
     for (; vc; vc = objc::send<ObjectRef>(vc, SEL_("presentedViewController")))
         if (class_isSubclassOf(object_getClass(vc), viewerClass)) found = vc;
     if (found) return found;

@@ -31,11 +31,10 @@ bool AppLockTest::isCover(id vc) {
 }
 
 int AppLockTest::coversShown() {
-    auto& app = UIApplication::shared();
-    if (!app.keyWindow || !app.keyWindow->rootViewController) return 0;
     int covers = 0;
-    for (UIViewController* vc = app.keyWindow->rootViewController.get(); vc; vc = uikit::presentedViewController(vc))
-        covers += isCover(vc);
+    for (auto& shown : UIApplication::shared().windows)
+        for (UIViewController* vc = shown->rootViewController.get(); vc; vc = uikit::presentedViewController(vc))
+            covers += isCover(vc);
     return covers;
 }
 

@@ -14,7 +14,7 @@ protected:
     // The top view controller, as the app lock finds it.
     static objc::ObjectRef top();
     static bool isCover(id vc);
-    // How many covers are presented, from the key window's root up.
+    // How many covers are presented, in every window on screen.
     static int coversShown();
     // Moves the virtual clock on and waits (bounded) for replies from other threads.
     static void wait(double seconds);

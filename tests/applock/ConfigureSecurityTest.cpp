@@ -105,3 +105,42 @@ TEST_F(ConfigureSecurityTest, HideDisplayAsksOnACoverButNeverPresentsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cover stands apart from the app's screens: what the app presents or
+// dismisses in its own window never reaches it, and a second operation asks
+// on the cover that is up instead of presenting another.
+TEST_F(ConfigureSecurityTest, TheAppsOwnScreensNeitherRemoveNorCoverTheCover) {
+    objc::ObjectRef root = showRoot();
+    platform::Device::shared().set("auth-answer", "cancel");
+    objc::ObjectRef viewer = objc::makeObject(objc::requireClass("UIViewController"));
+    objc::send(root, SEL_("presentViewController:animated:completion:"), viewer, false, static_cast<id>(nullptr));
+    send("display");
+    send("displayFirst");
+    wait(0.45);
+    EXPECT_EQ(coversShown(), 1) << "the second operation asked on the first one's cover";
+    EXPECT_EQ(count("localauth: prompt"), 2u);
+
+    objc::send(viewer, SEL_("dismissViewControllerAnimated:completion:"), false, static_cast<id>(nullptr));
+    objc::ObjectRef thread = objc::makeObject(objc::requireClass("UIViewController"));
+    objc::send(root, SEL_("presentViewController:animated:completion:"), thread, false, static_cast<id>(nullptr));
+    wait(2);
+    EXPECT_TRUE(isCover(top()));
+    EXPECT_EQ(coversShown(), 1);
+
+    // Something presented over the cover goes before the cover asks again.
+    objc::ObjectRef over = objc::makeObject(objc::requireClass("UIViewController"));
+    objc::send(top(), SEL_("presentViewController:animated:completion:"), over, false, static_cast<id>(nullptr));
+    send("display");
+    wait(0.25);
+    EXPECT_TRUE(isCover(top()));
+    EXPECT_EQ(count("localauth: prompt"), 3u);
+
+    platform::Device::shared().set("auth-answer", "success");
+    wait(1);
+    EXPECT_EQ(coversShown(), 0);
+    EXPECT_EQ(UIApplication::shared().keyWindow, window) << "the app's window is key again";
+}
+
+}  // namespace

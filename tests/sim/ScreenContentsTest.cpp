@@ -6,6 +6,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
+#include "platform/hud/ProgressHUD.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIButton.h"
@@ -172,6 +173,7 @@ protected:
         return nav;
     }
     void show(id root) {
+        if (window) objc::send(window, SEL_("setHidden:"), true);  // the new window takes its place
         window = objc::make<UIWindow>(UIWindow::cls());
         window->frame = CGRectMake(0, 0, 390, 844);
         objc::send(window, SEL_("setRootViewController:"), root);
@@ -240,8 +242,43 @@ TEST_F(ScreenContents, TapReachesOnlyTheScreenOnTop) {
     platform::MainQueue::shared().drain();
     sim::Outcome outcome = attempt("tap \"Go\"");
     EXPECT_EQ(outcome.status, sim::kCommandFailed);
-    EXPECT_EQ(outcome.message, "cannot tap \"Go\": nothing titled \"Go\" on screen");
+    EXPECT_EQ(outcome.message, "cannot tap \"Go\": \"Go\" is covered by Cover (UIViewController)");
     EXPECT_EQ(heard(), Lines{"button Go"});
+}
+
+// What is added later is drawn above: a HUD shown before a screen is
+// presented lies beneath that screen and out of reach; one shown after it
+// lies above and answers; a window of a higher level covers the app's.
+TEST_F(ScreenContents, WhatCameLaterIsDrawnAboveAndOnlyTheTopIsTouched) {
+    auto below = home();
+    show(below);
+    Ref<ProgressHUD> early = ProgressHUD::show(window.get());
+    early->buttonTitle = "Cancel";
+    early->setButtonAction(target.get(), SEL_("heard:"));
+    objc::send(below, SEL_("presentViewController:animated:completion:"), screenTitled("Sheet"), false, nullptr);
+    platform::MainQueue::shared().drain();
+    Lines shown = output("screen");
+    auto at = [&](const std::string& line) { return std::find(shown.begin(), shown.end(), line) - shown.begin(); };
+    EXPECT_LT(at(early->describe(true)), at("  screen: Sheet (UIViewController)"));
+    EXPECT_EQ(attempt("tap \"Cancel\"").message,
+              "cannot tap \"Cancel\": \"Cancel\" is covered by Sheet (UIViewController)");
+
+    Ref<ProgressHUD> late = ProgressHUD::show(window.get());
+    late->buttonTitle = "Stop";
+    late->setButtonAction(target.get(), SEL_("heard:"));
+    run("tap \"Stop\"");  // the HUD over the top screen answers
+
+    auto lock = objc::make<UIWindow>(UIWindow::cls());
+    objc::send(lock, SEL_("setWindowLevel:"), 2001.0);
+    objc::send(lock, SEL_("setRootViewController:"), screenTitled("Lock"));
+    objc::send(lock, SEL_("makeKeyAndVisible"));
+    shown = output("screen");
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()),
+              (Lines{"window: level 2001", "screen: Lock (UIViewController)"}));
+    EXPECT_EQ(attempt("tap \"Stop\"").message, "cannot tap \"Stop\": \"Stop\" is covered by Lock (UIViewController)");
+    objc::send(lock, SEL_("setHidden:"), true);
+    EXPECT_EQ(UIApplication::shared().keyWindow, window) << "the app's window is key again";
+    run("tap \"Stop\"");
 }
 
 TEST_F(ScreenContents, SwipeTurnsThePagerTheWayTheFingerGoes) {

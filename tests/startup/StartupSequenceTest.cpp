@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/SimProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -16,33 +15,8 @@ namespace {
 
 const fs::path kBuiltBundle = fs::path(VORL_BINARY_DIR) / "Facebook.app";
 
-struct SimRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-// Plays `scenario` in a new simulator process; `bundle` replaces the app bundle.
 SimRun play(const std::string& scenario, const fs::path& bundle) {
-    std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("vorl-startup-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    fs::path script = dir / "scenario.vorl";
-    FILE* out = std::fopen(script.c_str(), "w");
-    std::fputs(scenario.c_str(), out);
-    std::fclose(out);
-    std::string command = "VORL_SIM_BUNDLE='" + bundle.string() + "' '" VORL_BINARY_DIR "/bin/vorl-sim' run '" +
-                          script.string() + "' --data '" + (dir / "data").string() + "' 2>&1";
-    SimRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-    fs::remove_all(dir);
-    return run;
+    return playInSimulator(scenario, "VORL_SIM_BUNDLE='" + bundle.string() + "' ");
 }
 
 std::vector<std::string> withPrefix(const SimRun& run, const std::string& prefix) {
