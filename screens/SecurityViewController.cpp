@@ -47,8 +47,9 @@ void SecurityViewController::createBlur() {
     objc::send(root, SEL_("setBackgroundColor:"), colour(SEL_("clearColor")));
     objc::send(root, SEL_("setOpaque:"), false);
     objc::ObjectRef effect = objc::send<objc::ObjectRef>(objc_getClass("UIBlurEffect"), SEL_("effectWithStyle:"), 2L);
-    objc::ObjectRef blur = objc::send<objc::ObjectRef>(objc::send<objc::ObjectRef>(objc_getClass("UIVisualEffectView"), SEL_("alloc")),
-                                                       SEL_("initWithEffect:"), effect);
+    objc::ObjectRef blur =
+        objc::send<objc::ObjectRef>(objc::send<objc::ObjectRef>(objc_getClass("UIVisualEffectView"), SEL_("alloc")),
+                                    SEL_("initWithEffect:"), effect);
     objc::send(blur, SEL_("setFrame:"), objc::send<CGRect>(root, SEL_("bounds")));
     objc::send(blur, SEL_("setAutoresizingMask:"), 18UL);
     objc::send(root, SEL_("addSubview:"), blur);

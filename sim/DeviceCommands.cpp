@@ -33,8 +33,8 @@ CommandRegistration appearanceCommand("device appearance", "light|dark",
 CommandRegistration reduceTransparencyCommand("device reduce-transparency", "on|off",
                                               "switches the device's reduce-transparency setting", &reduceTransparency);
 CommandRegistration passcodeCommand("device passcode", "on|off",
-                                   "whether a passcode is set; without one the owner cannot be authenticated",
-                                   &passcode);
+                                    "whether a passcode is set; without one the owner cannot be authenticated",
+                                    &passcode);
 CommandRegistration biometryCommand("device biometry", "none|touch|face|<number>",
                                     "the biometry the device reports (a number: that raw value)", &biometry);
 CommandRegistration authAnswerCommand("device auth-answer", "<answer>",

@@ -51,8 +51,7 @@ void tapBack(Session&, const Args& args) {
     args.require(0);
     UINavigationController* nav =
         inReach(&navigationControllerOn, "the back button", "cannot tap back: no navigation bar on screen");
-    if (!uikit::tapBack(nav))
-        throw CommandError("cannot tap back: nothing to go back to from " + nav->top()->label());
+    if (!uikit::tapBack(nav)) throw CommandError("cannot tap back: nothing to go back to from " + nav->top()->label());
     platform::MainQueue::shared().drain();
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "HudOnScreen.h"
-#include "UIKitScreen.h"
 #include "ScreenContents.h"
+#include "UIKitScreen.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/localauth/LAContext.h"
 #include "platform/uikit/Presentation.h"
@@ -44,7 +44,9 @@ std::vector<Drawn> drawn() {
     std::vector<Drawn> out;
     for (auto& window : UIApplication::shared().windows) {
         auto chain = chainOf(window.get());
-        auto inWindow = [&](UIViewController* vc) { return vc->view && vc->view->superview.lock().get() == window.get(); };
+        auto inWindow = [&](UIViewController* vc) {
+            return vc->view && vc->view->superview.lock().get() == window.get();
+        };
         std::size_t next = 0;  // the first of the chain not yet drawn
         // Screens presented before their presenter was in a window were never
         // added to it: they lie just above the screen that presented them.

@@ -63,7 +63,8 @@ void tapSwitch(Session& session, const Args& args) {
 CommandRegistration tapRowRegistration("tap row", "\"<text>\"",
                                        "scrolls the table row showing this text into view, then taps it", &tapRow);
 CommandRegistration tapSwitchRegistration("tap switch", "\"<row text>\"",
-                                          "scrolls the row showing this text into view, then flips its switch", &tapSwitch);
+                                          "scrolls the row showing this text into view, then flips its switch",
+                                          &tapSwitch);
 
 }  // namespace
 }  // namespace sim

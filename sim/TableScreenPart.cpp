@@ -16,7 +16,8 @@ std::string quoted(const std::vector<std::string>& texts) {
     std::string out;
     for (const auto& text : texts) {
         std::string line = text;
-        for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2)) line.replace(at, 1, "\\n");
+        for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
+            line.replace(at, 1, "\\n");
         out += (out.empty() ? "\"" : " \"") + line + "\"";
     }
     return out;

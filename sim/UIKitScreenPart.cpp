@@ -4,11 +4,10 @@
 // an alert's actions, a navigation bar's items and back button, a tab bar's
 // tabs, and the buttons on the screen itself.
 
-#include "UIKitScreen.h"
-
 #include "CoverScreen.h"
 #include "Screen.h"
 #include "ScreenContents.h"
+#include "UIKitScreen.h"
 #include "platform/foundation/NSString.h"
 #include "platform/hud/ProgressHUD.h"
 #include "platform/uikit/Presentation.h"

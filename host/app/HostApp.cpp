@@ -105,8 +105,8 @@ bool HostApp::launch(std::string* error) {
     platform::Transcript::shared().add("app: launched");
 
     analyticsCoordinator() = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));
-    objc::send(analyticsCoordinator(), SEL_("logApplication:didFinishLaunchingWithOptions:"),
-               &UIApplication::shared(), nullptr);
+    objc::send(analyticsCoordinator(), SEL_("logApplication:didFinishLaunchingWithOptions:"), &UIApplication::shared(),
+               nullptr);
     platform::MainQueue::shared().drain();
     return true;
 }

@@ -1,7 +1,6 @@
 #include "MediaScreens.h"
 
 #include "AppWindow.h"
-
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/uikit/UITabBarController.h"

@@ -41,8 +41,9 @@ void UIApplication::show(UIWindow* window, bool makeKey) {
     window->hidden = false;
     bool newlyShown = std::find(windows.begin(), windows.end(), held) == windows.end();
     if (newlyShown) {
-        auto above = std::upper_bound(windows.begin(), windows.end(), window->windowLevel,
-                                      [](double level, const objc::Ref<UIWindow>& w) { return level < w->windowLevel; });
+        auto above =
+            std::upper_bound(windows.begin(), windows.end(), window->windowLevel,
+                             [](double level, const objc::Ref<UIWindow>& w) { return level < w->windowLevel; });
         windows.insert(above, held);
     }
     if (makeKey) keyWindow = held;

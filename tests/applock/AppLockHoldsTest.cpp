@@ -27,16 +27,16 @@ struct Situation {
 const Situation kSituations[] = {
     {"Nothing", "", "", "open thread \"Bob\"\n"},
     {"SheetOnTheHost", "", "tap like\n", "open thread \"Bob\"\n"},
-    {"AlertOnACover", "",
-     "device auth-answer cancel\nbackground\nforeground\nwait 2\ntap like\n", "open thread \"Bob\"\n"},
+    {"AlertOnACover", "", "device auth-answer cancel\nbackground\nforeground\nwait 2\ntap like\n",
+     "open thread \"Bob\"\n"},
     {"SettingsWithTheTour", "", "open tour\n", "wait 10\nwait 10\n"},
     {"SettingsWithTheCatalogue", "", "open catalogue\n", "open story \"Dan\" 1\nclose story\n"},
     {"MessageThread", "", "open thread \"Alice\"\n", "open story \"Carol\" 1\nstory ends\n"},
     {"StoryThatAdvances", "", "open story \"Carol\" 2\n", "story ends\nstory ends\n"},
     {"StoryHeld", "set disableAutoAdvance on\n", "open story \"Carol\" 1\n", "story ends\nclose story\n"},
     {"SaveSheet", "", "open story \"Carol\" 1\nstory more\n", "story ends\n"},
-    {"ProgressHUD", "",
-     "feed video \"${server}/media/clip.mp4\"\nlong-press video\ntap \"Save Media\"\n", "wait 3\nopen thread \"Bob\"\n"},
+    {"ProgressHUD", "", "feed video \"${server}/media/clip.mp4\"\nlong-press video\ntap \"Save Media\"\n",
+     "wait 3\nopen thread \"Bob\"\n"},
     {"CoverWaiting", "", "device auth-answer cancel\nbackground\nforeground\nwait 2\n", "open thread \"Bob\"\n"},
     {"CoverAsking", "", "device auth-answer cancel\nbackground\nforeground\nwait 0.5\n", "open thread \"Bob\"\n"},
 };
@@ -47,7 +47,7 @@ struct Device {
     bool asks() const { return std::string(system) != "10.3"; }
 };
 
-const Device kDevices[] = {{"phone", "16.0"}, {"pad", "16.0"}, {"phone", "11.0"},
+const Device kDevices[] = {{"phone", "16.0"}, {"pad", "16.0"},   {"phone", "11.0"},
                            {"pad", "11.0"},   {"phone", "10.3"}, {"pad", "10.3"}};
 
 const std::string kMark = "=== now";
@@ -126,8 +126,8 @@ void expectLockedThenOpened(const SimRun& run, const Device& device) {
 
 // The owner comes back: with a cover up, a tap on its button and a pass.
 std::string ownerPasses(const Device& device) {
-    return "device auth-answer success\n" + std::string(device.asks() ? "tap \"Authenticate\"\n" : "") +
-           "wait 2\n" + kLookNow;
+    return "device auth-answer success\n" + std::string(device.asks() ? "tap \"Authenticate\"\n" : "") + "wait 2\n" +
+           kLookNow;
 }
 
 class AppLockHolds : public ::testing::TestWithParam<std::tuple<Situation, Device>> {};
@@ -137,10 +137,9 @@ TEST_P(AppLockHolds, OneCoverOnTopWhateverTheHostDoes) {
     std::string scenario = deviceLines(device) +
                            "set isFirstTimeUser on\nset enableSecurity on\nset likeConfirmation on\n"
                            "device photos authorized\n" +
-                           situation.beforeLaunch +
-                           "device auth-answer success\nlaunch\nwait 2\n" + situation.onTop +
-                           "device auth-answer cancel\nbackground\nforeground\nwait 2\n" + situation.next +
-                           "wait 2\n" + kLookNow + ownerPasses(device);
+                           situation.beforeLaunch + "device auth-answer success\nlaunch\nwait 2\n" + situation.onTop +
+                           "device auth-answer cancel\nbackground\nforeground\nwait 2\n" + situation.next + "wait 2\n" +
+                           kLookNow + ownerPasses(device);
     SimRun run = playInSimulator(scenario);
     expectLockedThenOpened(run, device);
 }

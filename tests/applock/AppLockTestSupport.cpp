@@ -19,7 +19,9 @@ void AppLockTest::setAppLock(bool on) {
     objc::send(standardDefaults(), SEL_("setBool:forKey:"), on, objc::str("enableSecurity"));
 }
 
-bool AppLockTest::appLockOn() { return objc::send<bool>(standardDefaults(), SEL_("boolForKey:"), objc::str("enableSecurity")); }
+bool AppLockTest::appLockOn() {
+    return objc::send<bool>(standardDefaults(), SEL_("boolForKey:"), objc::str("enableSecurity"));
+}
 
 objc::ObjectRef AppLockTest::top() {
     return objc::send<objc::ObjectRef>(objc::send<objc::ObjectRef>(objc::requireClass("TopVC"), SEL_("new")),

@@ -10,12 +10,14 @@ namespace {
 
 class ConfigureSecurityTest : public AppLockTest {
 protected:
-    static void send(const char* operation) { objc::send(objc::requireClass("ConfigureSecurity"), sel_registerName(operation)); }
+    static void send(const char* operation) {
+        objc::send(objc::requireClass("ConfigureSecurity"), sel_registerName(operation));
+    }
 
     static objc::ObjectRef presentAlert(id on) {
-        objc::ObjectRef alert = objc::send<objc::ObjectRef>(
-            objc::requireClass("UIAlertController"), SEL_("alertControllerWithTitle:message:preferredStyle:"),
-            objc::str("Confirm"), static_cast<id>(nullptr), 1L);
+        objc::ObjectRef alert = objc::send<objc::ObjectRef>(objc::requireClass("UIAlertController"),
+                                                            SEL_("alertControllerWithTitle:message:preferredStyle:"),
+                                                            objc::str("Confirm"), static_cast<id>(nullptr), 1L);
         objc::send(on, SEL_("presentViewController:animated:completion:"), alert, true, static_cast<id>(nullptr));
         platform::MainQueue::shared().drain();
         return alert;

@@ -108,8 +108,8 @@ protected:
     }
     Ref<UIBarButtonItem> systemItem(long kind) {
         ObjectRef made = objc::send<ObjectRef>(objc::send<ObjectRef>(UIBarButtonItem::cls(), SEL_("alloc")),
-                                               SEL_("initWithBarButtonSystemItem:target:action:"), kind,
-                                               target.get(), SEL_("heard:"));
+                                               SEL_("initWithBarButtonSystemItem:target:action:"), kind, target.get(),
+                                               SEL_("heard:"));
         return Ref<UIBarButtonItem>(objc::as<UIBarButtonItem>(made.get()));
     }
     // A pager showing the page at `index`.
@@ -210,7 +210,8 @@ TEST_F(ScreenContents, ScreenShowsWhatTheTopScreensViewsShow) {
                                     "    button: \"Blocked\"",
                                     "    page: Two (UIViewController)",
                                     "      label: \"Page Two\"",
-                                })) << "hidden views and what lies in them are not shown";
+                                }))
+        << "hidden views and what lies in them are not shown";
 }
 
 TEST_F(ScreenContents, TapReachesButtonsAndBarItemsOnTheTopScreen) {
@@ -219,13 +220,10 @@ TEST_F(ScreenContents, TapReachesButtonsAndBarItemsOnTheTopScreen) {
         bool found;
         Lines heard;
     };
-    for (const Case& c : {Case{"Go", true, {"button Go"}},
-                          Case{"Stop", true, {"item Stop"}},
-                          Case{"Done", true, {"item Done"}},
-                          Case{"Later", true, {}},  // found, but a disabled button sends nothing
-                          Case{"Hidden", false, {}},
-                          Case{"Blocked", false, {}},
-                          Case{"Welcome", false, {}}}) {
+    for (const Case& c :
+         {Case{"Go", true, {"button Go"}}, Case{"Stop", true, {"item Stop"}}, Case{"Done", true, {"item Done"}},
+          Case{"Later", true, {}},  // found, but a disabled button sends nothing
+          Case{"Hidden", false, {}}, Case{"Blocked", false, {}}, Case{"Welcome", false, {}}}) {
         fresh();
         show(navigationTo(home().get()));
         sim::Outcome outcome = attempt(std::string("tap \"") + c.title + "\"");
