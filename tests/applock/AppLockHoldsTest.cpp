@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,6 +50,10 @@ struct Device {
 
 const Device kDevices[] = {{"phone", "16.0"}, {"pad", "16.0"},   {"phone", "11.0"},
                            {"pad", "11.0"},   {"phone", "10.3"}, {"pad", "10.3"}};
+
+// How gtest names a case's parameters.
+[[maybe_unused]] void PrintTo(const Situation& situation, std::ostream* os) { *os << situation.name; }
+[[maybe_unused]] void PrintTo(const Device& device, std::ostream* os) { *os << device.idiom << " " << device.system; }
 
 const std::string kMark = "=== now";
 // The screen as it is now, between two marks.
