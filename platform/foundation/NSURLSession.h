@@ -8,8 +8,8 @@
 // tasks are over. A download task fetches an address into a temporary file,
 // reports its progress, hands the file to the delegate and deletes it once
 // that callback has returned. Transfers run on the session's pool of threads,
-// a few at a time to each host (TransferPool.h). Delegate callbacks, each sent only when the
-// delegate answers it:
+// a few at a time to each host (TransferPool.h). Delegate callbacks, each sent
+// only when the delegate answers it:
 //   URLSession:downloadTask:didWriteData:totalBytesWritten:totalBytesExpectedToWrite:
 //   URLSession:downloadTask:didFinishDownloadingToURL:  (a complete body, whatever its status)
 //   URLSession:task:didCompleteWithError:               (always last for a task; nil when it succeeded)
