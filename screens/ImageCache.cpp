@@ -23,8 +23,9 @@ void ImageCache::remove(const std::string& key) {
 }
 
 ImageCache& imageCache() {
-    static ImageCache cache;  // a function's static: safe when two threads reach it together
-    return cache;
+    // Never destroyed: pictures may still be answered on the URL session's queue while the process exits.
+    static auto* cache = new ImageCache;
+    return *cache;
 }
 
 }  // namespace vorl

@@ -1,7 +1,7 @@
 #pragma once
 
 // The process-wide memory cache of the image loader: address text to picture.
-// Made empty on first use and kept until the process ends, with no bound. It
+// Made empty on first use and never destroyed, with no bound. It
 // is read on the main thread and written on the URL session's queue, so every
 // access takes its lock.
 

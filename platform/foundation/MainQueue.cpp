@@ -140,6 +140,11 @@ void MainQueue::endActivity() {
     changed_.notify_all();
 }
 
+bool MainQueue::busy() const {
+    std::lock_guard guard(lock_);
+    return activities_ > 0;
+}
+
 void MainQueue::reset() {
     std::lock_guard guard(lock_);
     posted_.clear();

@@ -41,6 +41,8 @@ public:
     // Marks work running elsewhere that will post back here (URL tasks, platform queues).
     void beginActivity();
     void endActivity();
+    // Any thread: work marked so is still in flight.
+    bool busy() const;
 
     // Main thread: `observer` runs whenever the queue has run all it can for now
     // and is about to go idle, as a run loop's before-waiting observer (UIKit lays
@@ -73,6 +75,30 @@ private:
     int activities_ = 0;
     std::vector<std::function<void()>> idleObservers_;
     std::thread::id mainThread_;
+};
+
+// Work in flight on the shared main queue from its making until it is destroyed,
+// so that no path out of that work (an error included) leaves it pending.
+class ActivityHold {
+public:
+    ActivityHold() { MainQueue::shared().beginActivity(); }
+    ~ActivityHold() {
+        if (held_) MainQueue::shared().endActivity();
+    }
+    ActivityHold(ActivityHold&& other) noexcept : held_(other.held_) { other.held_ = false; }
+    ActivityHold(const ActivityHold&) = delete;
+    ActivityHold& operator=(const ActivityHold&) = delete;
+    ActivityHold& operator=(ActivityHold&& other) noexcept {
+        if (this != &other) {
+            if (held_) MainQueue::shared().endActivity();
+            held_ = other.held_;
+            other.held_ = false;
+        }
+        return *this;
+    }
+
+private:
+    bool held_ = true;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "MainQueue.h"
 #include "Transcript.h"
+#include "TransferPool.h"
 
 using objc::ObjectRef;
 
@@ -54,6 +55,7 @@ NSURLSession::~NSURLSession() {
 void NSURLSession::setUp(id delegate) {
     delegate_ = delegate;
     queue_ = std::make_unique<platform::SerialQueue>("NSURLSession delegate queue");
+    transfers_ = platform::TransferPool::make();
 }
 
 objc::ObjectRef NSURLSession::delegate() const {
@@ -93,9 +95,9 @@ objc::Ref<NSURLSessionDataTask> NSURLSession::makeDataTask(NSURLRequest* request
 }
 
 namespace platform {
-// Run a resumed task on a thread of its own (URLDownloadTask.cpp, URLDataTask.cpp).
-void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task);
-void startDataTask(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task);
+// The runs of resumed tasks, for the session's transfer pool (URLDownloadTask.cpp, URLDataTask.cpp).
+TransferPool::Transfer downloadTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task);
+TransferPool::Transfer dataTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task);
 }  // namespace platform
 
 void NSURLSession::resume(NSURLSessionTask* task) {
@@ -113,9 +115,9 @@ void NSURLSession::resume(NSURLSessionTask* task) {
                                                                               : "default") +
                                    ")");
     if (dataTask)
-        platform::startDataTask(this, dataTask);
+        transfers_->submit(platform::dataTransfer(this, dataTask));
     else if (auto* download = objc::as<NSURLSessionDownloadTask>(task))
-        platform::startDownload(this, download);
+        transfers_->submit(platform::downloadTransfer(this, download));
 }
 
 void NSURLSession::taskFinished(NSURLSessionTask* task) {

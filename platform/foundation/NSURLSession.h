@@ -7,8 +7,9 @@
 // real thread) and holds the delegate strongly until it is invalidated and its
 // tasks are over. A download task fetches an address into a temporary file,
 // reports its progress, hands the file to the delegate and deletes it once
-// that callback has returned. Delegate callbacks, each sent only when the
-// delegate answers it:
+// that callback has returned. Transfers run on the session's pool of threads,
+// a few at a time to each host (TransferPool.h). Delegate callbacks, each sent
+// only when the delegate answers it:
 //   URLSession:downloadTask:didWriteData:totalBytesWritten:totalBytesExpectedToWrite:
 //   URLSession:downloadTask:didFinishDownloadingToURL:  (a complete body, whatever its status)
 //   URLSession:task:didCompleteWithError:               (always last for a task; nil when it succeeded)
@@ -24,6 +25,10 @@
 #include "NSURLRequest.h"
 #include "NSURLResponse.h"
 #include "SerialQueue.h"
+
+namespace platform {
+class TransferPool;
+}
 
 inline constexpr double NSURLSessionTaskPriorityLow = 0.25;
 inline constexpr double NSURLSessionTaskPriorityDefault = 0.5;
@@ -98,6 +103,7 @@ private:
     mutable std::mutex lock_;
     objc::ObjectRef delegate_;
     std::unique_ptr<platform::SerialQueue> queue_;
+    std::shared_ptr<platform::TransferPool> transfers_;
     std::vector<objc::Ref<NSURLSessionTask>> running_;
     unsigned long nextIdentifier_ = 1;
     bool invalidated_ = false;

@@ -22,9 +22,13 @@ void SerialQueue::async(std::function<void()> work) {
     MainQueue::shared().beginActivity();
     // The work may destroy this queue before the notification below is sent.
     std::shared_ptr<State> state = state_;
-    {
+    try {
         std::lock_guard guard(state->lock);
         state->work.push_back(std::move(work));
+    } catch (...) {
+        // Not queued, so never in flight.
+        MainQueue::shared().endActivity();
+        throw;
     }
     state->ready.notify_one();
 }

@@ -1,14 +1,12 @@
 // The run of one data task: the transfer into memory on a thread of the
-// task's own, then the completion block on the session's queue with the body
-// (nil when the transfer failed), the response and the error.
-
-#include <thread>
+// session's transfer pool, then the completion block on the session's queue
+// with the body (nil when the transfer failed), the response and the error.
+// A transfer that cannot start or run ends the same way, with its error.
 
 #include "Block.h"
-#include "MainQueue.h"
 #include "NSData.h"
 #include "NSURLSession.h"
-#include "Transcript.h"
+#include "TransferPool.h"
 
 namespace platform {
 
@@ -21,14 +19,29 @@ public:
 
     void run() {
         std::vector<uint8_t> body;
-        TransferResult result =
-            fetchToMemory({.url = task_->url->absolute, .method = task_->method, .timeout = task_->timeout}, body, *this);
-        objc::Ref<NSData> data;
-        objc::Ref<NSError> error;
+        TransferResult result;
+        try {
+            result = fetchToMemory({.url = task_->url->absolute, .method = task_->method, .timeout = task_->timeout},
+                                   body, *this);
+        } catch (const std::exception& e) {
+            std::vector<uint8_t>().swap(body);
+            result.errorCode = NSURLErrorUnknown;
+            result.errorText = e.what();
+        }
         if (result.errorCode != 0)
-            error = NSError::make(NSURLErrorDomain, result.errorCode, result.errorText);
+            fail(result.errorCode, result.errorText);
         else
-            data = NSData::make(std::move(body));
+            finish(NSData::make(std::move(body)), nullptr);
+    }
+
+    void fail(long code, const std::string& text) { finish(nullptr, NSError::make(NSURLErrorDomain, code, text)); }
+
+    void headReceived(const ResponseHead& head) override { task_->setResponse(NSHTTPURLResponse::make(head)); }
+    void bodyProgress(int64_t, int64_t) override {}
+    bool shouldStop() override { return task_->cancelRequested; }
+
+private:
+    void finish(objc::Ref<NSData> data, objc::Ref<NSError> error) {
         session_->deliver([session = session_, task = task_, data, error](id) {
             task->setError(error);
             task->state = NSURLSessionTaskStateCompleted;
@@ -40,29 +53,18 @@ public:
         });
     }
 
-    void headReceived(const ResponseHead& head) override { task_->setResponse(NSHTTPURLResponse::make(head)); }
-    void bodyProgress(int64_t, int64_t) override {}
-    bool shouldStop() override { return task_->cancelRequested; }
-
-private:
     objc::Ref<NSURLSession> session_;
     objc::Ref<NSURLSessionDataTask> task_;
 };
 
 }  // namespace
 
-void startDataTask(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task) {
-    // In flight until the completion is queued on the session's queue.
-    MainQueue::shared().beginActivity();
-    std::thread([run = std::make_unique<DataRun>(std::move(session), std::move(task))]() mutable {
-        try {
-            run->run();
-        } catch (const std::exception& e) {
-            NSLog(std::string("data task ended by an error: ") + e.what());
-        }
-        run.reset();
-        MainQueue::shared().endActivity();
-    }).detach();
+TransferPool::Transfer dataTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task) {
+    std::string host = task->url->host();
+    auto run = std::make_shared<DataRun>(std::move(session), std::move(task));
+    return {.host = std::move(host),
+            .run = [run] { run->run(); },
+            .fail = [run](const std::string& why) { run->fail(NSURLErrorUnknown, why); }};
 }
 
 }  // namespace platform

@@ -1,16 +1,15 @@
-// The run of one download task: the transfer on a thread of the task's own,
-// progress coalesced onto the delegate queue (a report waits for the one
+// The run of one download task: the transfer on a thread of the session's
+// transfer pool, progress coalesced onto the delegate queue (a report waits for the one
 // before it, then carries everything written since), the finished file handed
-// to the delegate and deleted once that callback has returned.
+// to the delegate and deleted once that callback has returned. A transfer
+// that cannot start or run completes with its error.
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "Containers.h"
-#include "MainQueue.h"
 #include "NSURLSession.h"
-#include "Transcript.h"
+#include "TransferPool.h"
 
 namespace platform {
 
@@ -38,16 +37,25 @@ public:
             result.errorCode = NSURLErrorCannotCreateFile;
             result.errorText = "the app's tmp folder cannot hold the download";
         } else {
-            result = downloadToFile(task_->url->absolute, file, *this);
+            try {
+                result = downloadToFile(task_->url->absolute, file, *this);
+            } catch (const std::exception& e) {
+                result.errorCode = NSURLErrorUnknown;
+                result.errorText = e.what();
+            }
         }
-        objc::Ref<NSError> error;
         if (result.errorCode != 0) {
-            error = NSError::make(NSURLErrorDomain, result.errorCode, result.errorText);
             std::error_code ec;
             fs::remove(file, ec);
+            fail(result.errorCode, result.errorText);
+            return;
         }
-        session_->deliver(
-            [self = shared_from_this(), file, error](id delegate) { self->finish(delegate, file, error); });
+        session_->deliver([self = shared_from_this(), file](id delegate) { self->finish(delegate, file, nullptr); });
+    }
+
+    void fail(long code, const std::string& text) {
+        session_->deliver([self = shared_from_this(), error = NSError::make(NSURLErrorDomain, code, text)](
+                              id delegate) { self->finish(delegate, {}, error); });
     }
 
     void headReceived(const ResponseHead& head) override { task_->setResponse(NSHTTPURLResponse::make(head)); }
@@ -99,21 +107,12 @@ private:
 
 }  // namespace
 
-void startDownload(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task) {
+TransferPool::Transfer downloadTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task) {
+    std::string host = task->url->host();
     auto run = std::make_shared<DownloadRun>(std::move(session), std::move(task));
-    // In flight until the completion is queued for the delegate.
-    MainQueue::shared().beginActivity();
-    std::thread([run = std::move(run)]() mutable {
-        try {
-            run->run();
-        } catch (const std::exception& e) {
-            NSLog(std::string("download ended by an error: ") + e.what());
-        }
-        // The session and task are let go before the work counts as done, so that
-        // whoever waits for it (the process's exit) finds no release still to come.
-        run.reset();
-        MainQueue::shared().endActivity();
-    }).detach();
+    return {.host = std::move(host),
+            .run = [run] { run->run(); },
+            .fail = [run](const std::string& why) { run->fail(NSURLErrorUnknown, why); }};
 }
 
 }  // namespace platform

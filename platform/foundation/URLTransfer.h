@@ -1,8 +1,8 @@
 #pragma once
 
 // One HTTP(S) transfer over libcurl, on the calling thread: its body written
-// straight to a file, or kept in memory. URL sessions run it on a thread of the
-// task's own.
+// straight to a file, or kept in memory. URL sessions run it on a thread of
+// their transfer pool.
 
 #include <cstdint>
 #include <filesystem>

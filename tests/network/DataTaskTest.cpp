@@ -1,9 +1,12 @@
 // Data tasks of the shared session against a loopback server: what the
-// completion block gets, on which thread, and what a request's method and
-// time-out do.
+// completion block gets, on which thread, what a request's method and
+// time-out do, how many run at once, and a task whose transfer cannot start.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "platform/foundation/NSURLSession.h"
 #include "tests/foundation/FoundationTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TransferThreads.h"
 
 using objc::ObjectRef;
 
@@ -34,7 +38,7 @@ protected:
     void SetUp() override {
         TempDataRoot::SetUp();
         platform::MainQueue::shared().reset();
-        server = std::make_unique<LoopbackHttpServer>([](httplib::Server& s, LoopbackHttpServer& self) {
+        server = std::make_unique<LoopbackHttpServer>([this](httplib::Server& s, LoopbackHttpServer& self) {
             s.Get("/feed.json", [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
             s.Get("/empty", [](const httplib::Request&, httplib::Response& r) { r.set_content("", "text/plain"); });
             s.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
@@ -46,6 +50,19 @@ protected:
             s.Get("/stall", [&self](const httplib::Request&, httplib::Response& r) {
                 self.waitAtGate();
                 r.set_content("late", "text/plain");
+            });
+            // Answers after a moment, noting how many requests it held at once and the process's threads.
+            s.Get("/busy", [this](const httplib::Request&, httplib::Response& r) {
+                int held = ++inFlight;
+                int threads = processThreads();
+                {
+                    std::lock_guard guard(lock);
+                    mostInFlight = std::max(mostInFlight, held);
+                    mostThreads = std::max(mostThreads, threads);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                --inFlight;
+                r.set_content("ok", "text/plain");
             });
         });
     }
@@ -86,9 +103,26 @@ protected:
         return r;
     }
 
+    ObjectRef dataTask(const std::string& path, ObjectRef completion) {
+        return objc::send<ObjectRef>(sharedSession(), SEL_("dataTaskWithURL:completionHandler:"),
+                                     NSURL::fromString(path), completion);
+    }
+    // Runs the main queue until `done` holds, waiting for other threads at most two minutes.
+    static bool waitFor(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            platform::MainQueue::shared().settle(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    std::atomic<int> inFlight{0};
     std::unique_ptr<LoopbackHttpServer> server;
     std::mutex lock;
     Completion heard;
+    int mostInFlight = 0;
+    int mostThreads = 0;
 };
 
 TEST_F(DataTaskTest, TheCompletionGetsTheBodyAndStatusOrTheErrorWithoutData) {
@@ -166,6 +200,78 @@ TEST_F(DataTaskTest, AMutableRequestKeepsWhatItIsGiven) {
                                             NSURL::fromString(server->url("/feed.json")));
     EXPECT_EQ(objc::send<double>(plain, SEL_("timeoutInterval")), 60.0) << "the platform's default";
     EXPECT_EQ(objc::textOf(objc::send<ObjectRef>(plain, SEL_("HTTPMethod"))), "GET");
+}
+
+TEST_F(DataTaskTest, TwoThousandTasksRunAFewAtATimeAndAllAreAnswered) {
+    constexpr int kTasks = 2000;
+    // One answer first: the server's threads and the session's queue are there before the count.
+    ASSERT_EQ(run(dataTask(server->url("/feed.json"), recordingBlock())).body, "{}");
+    const int threadsBefore = processThreads();
+    std::atomic<int> answered{0};
+    for (int i = 0; i < kTasks; ++i) {
+        ObjectRef task = dataTask(server->url("/busy?task=" + std::to_string(i)),
+                                  objc::makeBlock<void(id, id, id)>([&answered](id data, id, id error) {
+                                      auto* body = objc::as<NSData>(data);
+                                      if (!error && body && body->bytes.size() == 2) ++answered;
+                                  }));
+        objc::send(task, SEL_("resume"));
+    }
+    EXPECT_TRUE(waitFor([&] { return answered == kTasks; })) << answered << " answered";
+    std::lock_guard guard(lock);
+    EXPECT_LE(mostInFlight, platform::TransferPool::kConnectionsPerHost);
+    EXPECT_LE(mostThreads - threadsBefore, platform::TransferPool::kConnectionsPerHost) << "one thread a transfer";
+}
+
+TEST_F(DataTaskTest, AHostWithEveryPlaceTakenDoesNotHoldUpAnother) {
+    std::atomic<int> stalledAnswers{0};
+    for (int i = 0; i < platform::TransferPool::kConnectionsPerHost; ++i)
+        objc::send(dataTask(server->url("/stall"), objc::makeBlock<void(id, id, id)>([&](id data, id, id) {
+                                if (data) ++stalledAnswers;
+                            })),
+                   SEL_("resume"));
+    ASSERT_TRUE(waitFor([&] { return server->paths().size() == platform::TransferPool::kConnectionsPerHost; }));
+    std::string otherHost = "http://localhost:" + std::to_string(server->port()) + "/feed.json";
+    objc::send(dataTask(otherHost, recordingBlock()), SEL_("resume"));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard guard(lock);
+        return heard.ran;
+    }));
+    EXPECT_EQ(heard.body, "{}");
+    EXPECT_EQ(stalledAnswers, 0) << "the first host's answers are still held";
+    server->open();
+    EXPECT_TRUE(waitFor([&] { return stalledAnswers == platform::TransferPool::kConnectionsPerHost; }));
+}
+
+TEST_F(DataTaskTest, ATaskWhoseTransferCannotStartCompletesWithAnError) {
+    struct Case {
+        const char* name;
+        platform::TransferPool::ThreadStarter starter;
+    } cases[] = {{"no thread can start", &noThreadCanStart}, {"no memory for a thread", &noMemoryForAThread}};
+    // A session of its own, which has no thread yet that could take the tasks.
+    ObjectRef session = objc::send<ObjectRef>(
+        NSURLSession::cls(), SEL_("sessionWithConfiguration:delegate:delegateQueue:"),
+        objc::send<ObjectRef>(NSURLSessionConfiguration::cls(), SEL_("defaultSessionConfiguration")), nullptr, nullptr);
+    auto sessionTask = [&] {
+        return objc::send<ObjectRef>(session, SEL_("dataTaskWithURL:completionHandler:"),
+                                     NSURL::fromString(server->url("/feed.json")), recordingBlock());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingThreadStarts failing(c.starter);
+        // More tasks than a host has places: each failed start gives its place back.
+        for (int i = 0; i < platform::TransferPool::kConnectionsPerHost + 2; ++i) {
+            heard = {};
+            Completion got = run(sessionTask());
+            EXPECT_TRUE(got.ran);
+            EXPECT_FALSE(got.hadData);
+            EXPECT_EQ(got.errorCode, NSURLErrorUnknown);
+            EXPECT_NE(got.thread, std::this_thread::get_id()) << "through the session's queue, as any answer";
+        }
+        EXPECT_FALSE(platform::MainQueue::shared().busy()) << "nothing is left in flight";
+    }
+    heard = {};
+    EXPECT_EQ(run(sessionTask()).body, "{}") << "tasks run again once threads start";
+    objc::send(session, SEL_("finishTasksAndInvalidate"));
 }
 
 TEST_F(DataTaskTest, ATaskWithoutAnAddressIsNil) {

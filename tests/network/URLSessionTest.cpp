@@ -16,6 +16,7 @@
 #include "platform/foundation/Transcript.h"
 #include "tests/foundation/FoundationTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TransferThreads.h"
 
 namespace fs = std::filesystem;
 using objc::ObjectRef;
@@ -296,6 +297,24 @@ TEST_F(URLSessionTest, ATmpThatIsNotAFolderFailsTheDownloadAndNothingIsWrittenEl
     EXPECT_EQ(downloadsInSystemTmp(), before);
     EXPECT_EQ(readFile(tmp), "a file where the folder belongs");
     objc::send(session, SEL_("finishTasksAndInvalidate"));
+}
+
+TEST_F(URLSessionTest, ADownloadWhoseTransferCannotStartFailsAndTheSessionCanEnd) {
+    objc::WeakRef<objc_object> delegate;
+    ObjectRef session;
+    {
+        FailingThreadStarts failing(&noThreadCanStart);
+        session = startDownload(server->url("/media/clip.mp4"), &delegate);
+        platform::MainQueue::shared().settle();
+    }
+    Heard h = heard(delegate);
+    EXPECT_EQ(h.events, std::vector<std::string>{"failed"});
+    EXPECT_EQ(h.errorCode, NSURLErrorUnknown);
+    EXPECT_FALSE(platform::MainQueue::shared().busy()) << "nothing is left in flight";
+    EXPECT_TRUE(tmpIsEmpty());
+    objc::send(session, SEL_("finishTasksAndInvalidate"));
+    platform::MainQueue::shared().settle();
+    EXPECT_TRUE(delegate.expired()) << "the failed task no longer keeps the session going";
 }
 
 TEST_F(URLSessionTest, InvalidateAndCancelStopsTheTransferAndLetsTheDelegateGo) {

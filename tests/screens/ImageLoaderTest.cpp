@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/foundation/NSString.h"
@@ -153,6 +154,43 @@ TEST_F(ImageLoaderTest, TheEmptyAddressClearsThePictureAndRequestsNothing) {
     EXPECT_EQ(shownSide(view), 0);
     EXPECT_EQ(server.paths().size(), 1u);
     EXPECT_EQ(count("Failed to fetch image"), 0u);
+}
+
+// The server of the test below, whose held pictures are answered only once the process exits, and their address.
+LoopbackHttpServer* serverAnsweringAtExit = nullptr;
+std::string heldAddressAtExit;
+
+void answerThePicturesAtExit() {
+    serverAnsweringAtExit->open();
+    platform::MainQueue::shared().settle(std::chrono::seconds(20));  // the answers are stored and shown
+    ObjectRef check = objc::makeObject(objc::requireClass("CustomImageView"));
+    objc::send(check, SEL_("loadImage:"), objc::str(heldAddressAtExit));
+    bool cached = objc::send<ObjectRef>(check, SEL_("image")) != nullptr;
+    std::_Exit(cached ? 0 : 3);
+}
+
+TEST_F(ImageLoaderTest, PicturesAnsweredWhileTheProcessExitsAreStillStored) {
+    // A fresh process, in which no picture has been loaded or cached yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Registered before the cache is first used, so it runs after the cache's static storage would be gone.
+            std::atexit(&answerThePicturesAtExit);
+            serverAnsweringAtExit = &server;
+            heldAddressAtExit = address("held.png");
+            ObjectRef shown = imageView();  // one picture is in the cache before the exit
+            load(shown, "small.png");
+            if (!waitFor([&] { return shownSide(shown) == 2; })) std::_Exit(2);
+            std::vector<ObjectRef> views;
+            for (int i = 0; i < 4; ++i) {
+                views.push_back(imageView());
+                load(views.back(), "held.png");
+            }
+            // Every request has reached the server, which takes the process's exit for none of its own.
+            if (!waitFor([&] { return requests("held.png") == 4; })) std::_Exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Answers arrive on the session's queue while the main thread keeps pointing

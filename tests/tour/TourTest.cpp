@@ -1,16 +1,26 @@
 // The feature tour on the virtual clock: pages from the decoded records, a
 // forward step every 10 seconds with wrap-around, swipes that restart the
-// countdown, and a tour that leaves nothing behind once it is closed.
+// countdown, a tour that leaves nothing behind once it is closed, and a long
+// tour whose pictures all arrive over a few connections.
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "platform/foundation/Block.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIBarButtonItem.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIPageViewController.h"
 #include "sim/LoopbackServer.h"
 #include "tests/support/LibraryFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TransferThreads.h"
 
 namespace {
 
@@ -192,6 +202,55 @@ TEST_F(TourTest, AnEmptyDocumentStopsTheSpinnerAndShowsNoPage) {
     EXPECT_FALSE(spinnerTurning());
     EXPECT_EQ(label(), "1 of 0");
     EXPECT_EQ(shownPage(), "none");
+}
+
+TEST_F(TourTest, EveryPictureOfATwoThousandPageTourArrivesOverAFewThreads) {
+    constexpr int kPages = 2000;
+    std::atomic<int> mostThreads{0};
+    std::string picture = UIImage::filled(1, 1, 0x3366ccff)->encodePNG();
+    LoopbackHttpServer pictures([&](httplib::Server& routes, LoopbackHttpServer&) {
+        routes.Get(R"(/long-tour/\d+\.png)", [&](const auto&, auto& response) {
+            int now = processThreads();
+            for (int most = mostThreads; now > most && !mostThreads.compare_exchange_weak(most, now);) {
+            }
+            response.set_content(picture, "image/png");
+        });
+    });
+    std::string json = "[";
+    for (int i = 1; i <= kPages; ++i)
+        json += std::string(i > 1 ? "," : "") + R"({"title": "Page )" + std::to_string(i) + R"(", "imageURL": ")" +
+                pictures.url("/long-tour/" + std::to_string(i) + ".png") + "\"}";
+    serveFeed(json + "]");
+    // The feed and a picture are fetched once first, so that the servers' threads and the
+    // session's queue are there before the count.
+    for (const std::string& address :
+         {std::string("https://feeds.vorl.example/vorlOS.json"), pictures.url("/long-tour/0.png")}) {
+        std::atomic<bool> answered{false};
+        objc::send(objc::send<ObjectRef>(
+                       objc::send<ObjectRef>(objc::requireClass("NSURLSession"), SEL_("sharedSession")),
+                       SEL_("dataTaskWithURL:completionHandler:"), NSURL::fromString(address),
+                       objc::makeBlock<void(id, id, id)>([&](id data, id, id) { answered = data != nullptr; })),
+                   SEL_("resume"));
+        settle();
+        ASSERT_TRUE(answered) << address;
+    }
+    const int threadsBefore = processThreads();
+    openTour();
+
+    auto picturesShown = [&] {
+        auto* pages = objc::as<NSArray>(objc::send<ObjectRef>(pager, SEL_("pages")).get());
+        if (!pages) return 0;
+        return static_cast<int>(std::count_if(pages->items.begin(), pages->items.end(), [](const ObjectRef& page) {
+            return objc::send<ObjectRef>(objc::send<ObjectRef>(page, SEL_("displayImageView")), SEL_("image")) !=
+                   nullptr;
+        }));
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (picturesShown() < kPages && std::chrono::steady_clock::now() < deadline)
+        platform::MainQueue::shared().settle(std::chrono::milliseconds(10));
+    EXPECT_EQ(picturesShown(), kPages);
+    EXPECT_EQ(count("Failed to fetch image"), 0u);
+    EXPECT_LE(mostThreads - threadsBefore, platform::TransferPool::kConnectionsPerHost) << "one thread a transfer";
 }
 
 // Closing, by Stop or by the back button, before or after the feed arrives.
