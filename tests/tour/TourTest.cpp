@@ -2,10 +2,13 @@
 // forward step every 10 seconds with wrap-around, swipes that restart the
 // countdown, and a tour that leaves nothing behind once it is closed.
 
+#include <chrono>
+
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIBarButtonItem.h"
+#include "platform/uikit/UIImage.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIPageViewController.h"
@@ -114,6 +117,24 @@ TEST_F(TourTest, ThreePagesStepForwardEvery10SecondsAndWrapAround) {
         EXPECT_EQ(label(), step.label);
         EXPECT_EQ(shownPage(), step.page);
     }
+}
+
+TEST_F(TourTest, APageWhosePictureIsAGIFShowsItsFirstFrame) {
+    serveFeed(R"([{"title": "Page 1", "imageURL": "https://feeds.vorl.example/tour/animated.gif"}])");
+    openTour();
+    settle();
+    ObjectRef shown = objc::send<ObjectRef>(pager, SEL_("viewControllers"));
+    ASSERT_FALSE(objc::as<NSArray>(shown.get())->items.empty());
+    ObjectRef imageView = objc::send<ObjectRef>(objc::as<NSArray>(shown.get())->items.front(), SEL_("displayImageView"));
+    auto picture = [&] { return objc::as<UIImage>(objc::send<ObjectRef>(imageView, SEL_("image")).get()); };
+    // The picture's answer comes on the session's queue, in real time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!picture() && std::chrono::steady_clock::now() < deadline)
+        platform::MainQueue::shared().settle(std::chrono::milliseconds(10));
+    ASSERT_TRUE(picture()) << "the page shows no picture";
+    EXPECT_EQ(picture()->width, 3);
+    EXPECT_EQ(picture()->height, 2);
+    EXPECT_EQ(picture()->rgba->at(0), 0x33) << "the first frame's colour";
 }
 
 TEST_F(TourTest, ThePagerSpansTheContainerFromTheTopMarginTo2PointsBelowTheBottomMargin) {
