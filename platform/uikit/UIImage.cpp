@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "JPEGHuffmanTables.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
@@ -46,9 +47,11 @@ bool withinBudget(long width, long height) {
 
 objc::Ref<UIImage> UIImage::decode(const uint8_t* bytes, std::size_t size) {
     if (!bytes || !isPictureFormat(bytes, size) || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (bytes[0] == 0xff && !uikit::jpegHuffmanTablesFit(bytes, size)) return nullptr;
     int w = 0, h = 0, channels = 0;
     // The header's declared size first: nothing is decoded past the budget.
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;  // a header the library lets through (GIF) of no pixels
     if (!withinBudget(w, h)) {
         platform::NSLog("UIImage: a picture of " + std::to_string(w) + "x" + std::to_string(h) +
                         " pixels is refused: more than " + std::to_string(kMaxSide) + " pixels a side or " +

@@ -70,6 +70,16 @@ std::vector<uint8_t> declaring(std::vector<uint8_t> picture, unsigned width, uns
     return picture;
 }
 
+// `jpeg` with its first Huffman table declaring 255 codes of 16 bits more: over 256 codes in all.
+std::vector<uint8_t> withTooManyHuffmanCodes(std::vector<uint8_t> jpeg) {
+    for (std::size_t at = 0; at + 20 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xff && jpeg[at + 1] == 0xc4) {
+            jpeg[at + 20] = 0xff;  // marker, length, class and table, then the count of each code length
+            break;
+        }
+    return jpeg;
+}
+
 ObjectRef imageFromData(ObjectRef data) {
     return objc::send<ObjectRef>(objc::send<ObjectRef>(UIImage::cls(), SEL_("alloc")), SEL_("initWithData:"), data);
 }
@@ -97,6 +107,8 @@ TEST(ImageData, PNGJPEGAndGIFDecodeAndNothingElseDoes) {
         {"jpeg", jpegOf(*picture), true},
         {"gif of two frames", tourPicture("animated.gif"), true},
         {"bmp", bmpOf(*picture), false},  // the decoding library reads it; the device does not
+        {"gif of no rows", declaring(tourPicture("animated.gif"), 3, 0), false},
+        {"jpeg with a Huffman table of too many codes", withTooManyHuffmanCodes(tourPicture("darkmode.jpg")), false},
         {"truncated png", truncated, false},
         {"json", bytesOf("{\"title\":\"x\"}"), false},
         {"empty", {}, false},
