@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer and runs them for a bounded
 # time in all, split between them, each starting from its seeds (XML seeds are
-# also given in binary form; the scenario target starts from tests/scenarios).
+# also given in binary form; the scenario target starts from tests/scenarios,
+# the image target also from the tour's pictures).
 # Usage: scripts/fuzz.sh [seconds in all]   (default: $VORL_FUZZ_SECONDS or 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,13 +15,14 @@ cmake --build build-fuzz -j "$(nproc)"
 data=$(mktemp -d "$( [[ -d /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/vorl-fuzz.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 
-targets=(darkmode scenario catalogue tour)
+targets=(darkmode scenario catalogue tour image)
 share=$(( seconds / ${#targets[@]} ))
 ((share > 0)) || share=1
 
 seeds() {
   case "$1" in
     scenario) ls tests/scenarios/*.vorl ;;
+    image) ls examples/tour/* fuzz/seeds/image/* ;;
     *) ls fuzz/seeds/"$1"/* ;;
   esac
 }

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "JPEGHuffmanTables.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/Transcript.h"
 
 using objc::ObjectRef;
 
@@ -24,18 +26,39 @@ objc::Ref<UIImage> blank() {
     return objc::createInstance<UIImage>(UIImage::cls());
 }
 
-// The decoding library also reads GIF, BMP, PSD and others; the device's pictures are PNG or JPEG only.
-bool isPNGOrJPEG(const uint8_t* bytes, std::size_t size) {
+// The decoding library also reads BMP, PSD and others; the device's pictures are PNG, JPEG or GIF.
+bool isPictureFormat(const uint8_t* bytes, std::size_t size) {
     constexpr std::array<uint8_t, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     constexpr std::array<uint8_t, 3> jpeg{0xff, 0xd8, 0xff};
+    constexpr std::array<uint8_t, 6> gif87{'G', 'I', 'F', '8', '7', 'a'}, gif89{'G', 'I', 'F', '8', '9', 'a'};
     auto startsWith = [&](const auto& magic) { return size >= magic.size() && std::equal(magic.begin(), magic.end(), bytes); };
-    return startsWith(png) || startsWith(jpeg);
+    return startsWith(png) || startsWith(jpeg) || startsWith(gif87) || startsWith(gif89);
+}
+
+// No tour or catalogue picture comes near these; a few bytes declaring more
+// are a bomb that would take gigabytes to decode, and for the process's life.
+constexpr long kMaxSide = 8192;
+constexpr long kMaxDecodedBytes = 64L << 20;
+
+bool withinBudget(long width, long height) {
+    return width <= kMaxSide && height <= kMaxSide && width * height * 4 <= kMaxDecodedBytes;
 }
 }  // namespace
 
 objc::Ref<UIImage> UIImage::decode(const uint8_t* bytes, std::size_t size) {
-    if (!bytes || !isPNGOrJPEG(bytes, size) || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (!bytes || !isPictureFormat(bytes, size) || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (bytes[0] == 0xff && !uikit::jpegHuffmanTablesFit(bytes, size)) return nullptr;
     int w = 0, h = 0, channels = 0;
+    // The header's declared size first: nothing is decoded past the budget.
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;  // a header the library lets through (GIF) of no pixels
+    if (!withinBudget(w, h)) {
+        platform::NSLog("UIImage: a picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                        " pixels is refused: more than " + std::to_string(kMaxSide) + " pixels a side or " +
+                        std::to_string(kMaxDecodedBytes >> 20) + " MB decoded");
+        return nullptr;
+    }
+    // Of a GIF, the first frame.
     stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) return nullptr;
     auto image = blank();

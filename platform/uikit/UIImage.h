@@ -23,7 +23,9 @@ struct UIImage : objc_object {
     std::string source;  // the file it was read from, when it was
 
     static Class cls();
-    // nil unless the bytes are a whole PNG or JPEG picture.
+    // nil unless the bytes are a whole PNG, JPEG or GIF (its first frame)
+    // picture; nil too, with a console line, for one that declares more
+    // pixels than any real picture needs.
     static objc::Ref<UIImage> decode(const uint8_t* bytes, std::size_t size);
     static objc::Ref<UIImage> fromFile(const std::filesystem::path& path);
     // A picture of one colour (tests, the simulator).

@@ -126,6 +126,24 @@ TEST_F(TourTest, ThreePagesStepForwardEvery10SecondsAndWrapAround) {
     }
 }
 
+TEST_F(TourTest, APageWhosePictureIsAGIFShowsItsFirstFrame) {
+    serveFeed(R"([{"title": "Page 1", "imageURL": "https://feeds.vorl.example/tour/animated.gif"}])");
+    openTour();
+    settle();
+    ObjectRef shown = objc::send<ObjectRef>(pager, SEL_("viewControllers"));
+    ASSERT_FALSE(objc::as<NSArray>(shown.get())->items.empty());
+    ObjectRef imageView = objc::send<ObjectRef>(objc::as<NSArray>(shown.get())->items.front(), SEL_("displayImageView"));
+    auto picture = [&] { return objc::as<UIImage>(objc::send<ObjectRef>(imageView, SEL_("image")).get()); };
+    // The picture's answer comes on the session's queue, in real time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!picture() && std::chrono::steady_clock::now() < deadline)
+        platform::MainQueue::shared().settle(std::chrono::milliseconds(10));
+    ASSERT_TRUE(picture()) << "the page shows no picture";
+    EXPECT_EQ(picture()->width, 3);
+    EXPECT_EQ(picture()->height, 2);
+    EXPECT_EQ(picture()->rgba->at(0), 0x33) << "the first frame's colour";
+}
+
 TEST_F(TourTest, ThePagerSpansTheContainerFromTheTopMarginTo2PointsBelowTheBottomMargin) {
     openTourWith(3);
     ObjectRef tour = objc::as<UINavigationController>(navigation.get())->top();

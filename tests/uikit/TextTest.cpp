@@ -115,12 +115,38 @@ TEST_F(TextTest, WordsWrapAtTheWidth) {
         {"alpha beta", "alpha beta", {"alpha beta"}},
         {"line one\nline two", nullptr, {"line one", "line two"}},
         {"abcdefgh", "abcd", {"abcd", "efgh"}},
+        {"go abcdefghijkl xy", "abcd", {"go", "abcd", "efgh", "ijkl", "xy"}},
+        {"abcdefgh ij", "abcdef", {"abcdef", "gh ij"}},  // the rest of a broken word takes the next words
+        {"abcdefgh\nabcdefgh", "abcd", {"abcd", "efgh", "abcd", "efgh"}},
         {"", "abc", {""}},
     };
     for (const auto& c : cases) {
         double width = c.widest ? font.width(c.widest) : 0;
         EXPECT_EQ(uikit::text::wrapWords(font, c.text, width), c.lines) << c.text << " at " << (c.widest ? c.widest : "-");
     }
+}
+
+TEST_F(TextTest, AWordOf8MBBreaksIntoFullLinesBetweenCharacters) {
+    auto font = body();
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyzAVWTo";  // kerned pairs among them
+    std::string word(8 << 20, ' ');
+    for (std::size_t i = 0; i < word.size(); ++i) word[i] = alphabet[i % alphabet.size()];
+    const double width = 343;
+    auto lines = uikit::text::wrapWords(font, word, width);
+    ASSERT_GT(lines.size(), 1u);
+    std::size_t at = 0, tooWide = 0, notFull = 0, notTheWord = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        notTheWord += line.empty() || word.compare(at, line.size(), line) != 0;
+        at += line.size();
+        tooWide += font.width(line) > width + 1e-6;
+        // Every line but the last is full: one more character would not fit.
+        if (k + 1 < lines.size() && at < word.size()) notFull += font.width(line + word[at]) <= width - 1e-6;
+    }
+    EXPECT_EQ(at, word.size()) << "the lines are the whole word";
+    EXPECT_EQ(notTheWord, 0u);
+    EXPECT_EQ(tooWide, 0u);
+    EXPECT_EQ(notFull, 0u);
 }
 
 TEST_F(TextTest, TailsAreTruncatedWithAnEllipsis) {

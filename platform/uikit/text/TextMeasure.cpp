@@ -42,9 +42,11 @@ private:
 };
 
 // Breaks the paragraph text[from, to) (no line breaks inside) into lines no
-// wider than `width`.
+// wider than `width`. Each byte is looked at a bounded number of times, so a
+// long word costs no more than as many short ones.
 void wrapParagraph(const SliceWidths& widthOf, std::string_view text, std::size_t from, std::size_t to, double width,
                    std::vector<Range>& out) {
+    const std::string_view paragraph = text.substr(0, to);
     std::size_t i = from;
     auto skipSpaces = [&] {
         while (i < to && text[i] == ' ') ++i;
@@ -55,8 +57,9 @@ void wrapParagraph(const SliceWidths& widthOf, std::string_view text, std::size_
         return;
     }
     std::size_t lineStart = i, lineEnd = i;  // lineEnd == lineStart: no word yet
+    std::size_t end = i;                     // the end of the word at i, found once per word
     while (i < to) {
-        std::size_t end = std::min(text.find(' ', i), to);
+        if (end <= i) end = std::min(paragraph.find(' ', i), to);
         if (fits(widthOf(lineStart, end), width)) {
             lineEnd = i = end;
             skipSpaces();
