@@ -35,7 +35,8 @@ void putWord(std::string& out, uint32_t word) {
 
 uint32_t wordAt(std::string_view bytes, std::size_t at) {
     uint32_t word = 0;
-    for (int i = 3; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        word = (word << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return word;
 }
 
@@ -117,8 +118,9 @@ bool DefaultsJournal::appendValue(std::string_view key, const std::string* plist
 
 bool DefaultsJournal::append(uint8_t kind, std::string_view key, std::string_view plist) {
     auto failed = [&](const std::string& why) {
-        if (!failing_) NSLog("user defaults: a change could not be kept in the journal beside " + file_.string() +
-                             " (" + why + "); it is kept at the next save");
+        if (!failing_)
+            NSLog("user defaults: a change could not be kept in the journal beside " + file_.string() + " (" + why +
+                  "); it is kept at the next save");
         failing_ = true;
         return false;
     };

@@ -61,7 +61,8 @@ uint64_t MainQueue::every(double interval, std::function<void()> work) {
     Nanoseconds at = timeAfter(interval > 0 ? interval : 0.001);
     uint64_t seq = ++sequence_;
     // At least a nanosecond apart, so a repeating timer always moves the clock on.
-    timers_.emplace(std::pair(std::max(at, now_ + 1), seq), Timer{std::move(work), std::max<Nanoseconds>(at - now_, 1), seq});
+    timers_.emplace(std::pair(std::max(at, now_ + 1), seq),
+                    Timer{std::move(work), std::max<Nanoseconds>(at - now_, 1), seq});
     return seq;
 }
 

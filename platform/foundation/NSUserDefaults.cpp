@@ -113,8 +113,10 @@ void NSUserDefaults::setObject(std::string_view key, id value) {
     {
         std::lock_guard guard(changeLock_);
         store_.set(key, copy);
-        if (isBool(copy.get())) journal_->appendBool(key, objc::as<NSNumber>(copy.get())->boolValue());
-        else journal_->appendValue(key, copy ? &bytes : nullptr);
+        if (isBool(copy.get()))
+            journal_->appendBool(key, objc::as<NSNumber>(copy.get())->boolValue());
+        else
+            journal_->appendValue(key, copy ? &bytes : nullptr);
     }
     scheduleWrite();
 }

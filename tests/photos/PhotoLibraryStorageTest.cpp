@@ -252,8 +252,8 @@ TEST_F(PhotoLibraryStorageTest, DamagedRecordsCountEachFileOnDiskOnce) {
     const std::vector<Case> cases = {
         {"sound records", index(sound), "", false, ""},
         {"the index names one file twice", index(with({entry("IMG_0005", "IMG_0002.PNG")})), "", false, ""},
-        {"the journal names a file the index names", index(sound), journal({entry("IMG_0005", "IMG_0003.PNG")}),
-         false, ""},
+        {"the journal names a file the index names", index(sound), journal({entry("IMG_0005", "IMG_0003.PNG")}), false,
+         ""},
         {"the journal names one file twice", "",
          journal(with({entry("IMG_0007", "IMG_0001.PNG"), entry("IMG_0008", "IMG_0001.PNG")})), false, ""},
         {"an index entry whose file is gone", index(with({entry("IMG_0005", "IMG_0005.PNG")})), "", false,
@@ -278,7 +278,8 @@ TEST_F(PhotoLibraryStorageTest, DamagedRecordsCountEachFileOnDiskOnce) {
             for (const PhotoAsset& a : library().assets()) names.insert(a.file);
             return names;
         };
-        EXPECT_EQ(listed(), (std::multiset<std::string>{"IMG_0001.PNG", "IMG_0002.PNG", "IMG_0003.PNG", "IMG_0004.PNG"}));
+        EXPECT_EQ(listed(),
+                  (std::multiset<std::string>{"IMG_0001.PNG", "IMG_0002.PNG", "IMG_0003.PNG", "IMG_0004.PNG"}));
         if (!c.console.empty()) {
             EXPECT_EQ(consoleLinesWith(c.console, start), 1u);
         }

@@ -14,7 +14,8 @@ namespace {
 class DefaultsCommands : public SessionTest {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("vorl-sim-defaults-" + std::to_string(std::random_device{}()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("vorl-sim-defaults-" + std::to_string(std::random_device{}()));
         platform::Containers::shared().configure(root_, root_ / "Facebook.app");
         NSUserDefaults::resetStandard();
     }
@@ -28,7 +29,7 @@ protected:
 
 TEST_F(DefaultsCommands, ASetSurvivesAKillRightAfterIt) {
     for (int trial = 0; trial < 100; ++trial) {
-        const bool on = trial % 2 == 0;  // each trial changes the stored value
+        const bool on = trial % 2 == 0;   // each trial changes the stored value
         NSUserDefaults::resetStandard();  // the child starts a new life of the process
         ASSERT_TRUE(changeThenKill([&] {
             if (sim::runLine(session, on ? "set disableMark on" : "set disableMark off").status != sim::kOk) _exit(2);
