@@ -116,6 +116,16 @@ objc::Ref<NSDictionary> storedFile() {
     return objc::as<NSDictionary>(parsed);
 }
 
+// The journal segments beside the defaults file, by name.
+std::vector<fs::path> journalSegments() {
+    std::vector<fs::path> found;
+    std::string prefix = NSUserDefaults::storePath().filename().string() + ".journal.";
+    for (auto& entry : fs::directory_iterator(NSUserDefaults::storePath().parent_path()))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // Keeps the defaults' write queue busy until released, so a test sees what
 // waits for it and what does not.
 class HeldWriteQueue {
@@ -314,6 +324,7 @@ TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
     std::mt19937 random(std::random_device{}());
     for (int trial = 0; trial < 10; ++trial) {
         ASSERT_TRUE(platform::plist::writeFile(NSUserDefaults::storePath(), start, platform::plist::Format::Binary));
+        for (const fs::path& segment : journalSegments()) fs::remove(segment);  // the file alone is the start
         int pipe_[2];
         ASSERT_EQ(pipe(pipe_), 0);
         pid_t child = fork();
@@ -355,18 +366,6 @@ TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
 }  // namespace
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The journal segments beside the defaults file, by name.
-std::vector<fs::path> journalSegments() {
-    std::vector<fs::path> found;
-    std::string prefix = NSUserDefaults::storePath().filename().string() + ".journal.";
-    for (auto& entry : fs::directory_iterator(NSUserDefaults::storePath().parent_path()))
-        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 // What a read of each key gives: "on", "off", "absent", or an object's description.
 std::string shown(const char* key) {

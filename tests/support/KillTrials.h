@@ -15,10 +15,19 @@
 
 // Runs `change` in a child killed right after it returns; fails unless the kill ended it.
 inline ::testing::AssertionResult changeThenKill(const std::function<void()>& change) {
-    // The defaults' write queue idle first, so the child finds no lock held by a thread it lacks.
-    std::promise<void> idle;
-    NSUserDefaults::writeQueue().async([&] { idle.set_value(); });
-    idle.get_future().wait();
+    // The defaults' write queue is kept inside a work item of ours while the
+    // child is forked: the child, which has none of its threads, then finds none
+    // of the queue's locks held.
+    std::promise<void> parked, release;
+    NSUserDefaults::writeQueue().async([&parked, gate = release.get_future().share()] {
+        parked.set_value();
+        gate.wait();
+    });
+    parked.get_future().wait();
+    struct Release {
+        std::promise<void>& gate;
+        ~Release() { gate.set_value(); }
+    } releaseAtEnd{release};
     pid_t child = fork();
     if (child < 0) return ::testing::AssertionFailure() << "fork failed";
     if (child == 0) {
