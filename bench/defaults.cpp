@@ -29,7 +29,8 @@ void BM_SwitchRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchRead)->ArgNames({"keys", "stored"})->ArgsProduct({{20, 10000}, {1, 0}})->Threads(1)->Threads(8);
 
-// A flip on the calling thread: the new value counts at once, the file is written elsewhere.
+// A flip on the calling thread: the new value counts at once and is appended to the
+// journal (one small write), the file is written elsewhere. Compare with BM_SwitchRead.
 void BM_SwitchFlip(benchmark::State& state) {
     prepareDefaults(static_cast<int>(state.range(0)), "disableMark", 1);
     auto defaults = &NSUserDefaults::standard();

@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libplist-utils libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev libssl-dev
   libreadline-dev curl
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -70,9 +70,9 @@ void wait(Session&, const Args& args) {
     double seconds = -1;
     if (literal && std::holds_alternative<long>(*literal)) seconds = static_cast<double>(std::get<long>(*literal));
     if (literal && std::holds_alternative<double>(*literal)) seconds = std::get<double>(*literal);
-    if (seconds < 0) throw CommandError("wait takes a number of seconds, 0 or more");
+    if (!(seconds >= 0)) throw CommandError("wait takes a number of seconds, 0 or more");
     auto& queue = platform::MainQueue::shared();
-    queue.advance(seconds);
+    queue.advance(seconds);  // refuses a wait past the clock's end, as a bad argument
     queue.settle();
 }
 

@@ -15,6 +15,7 @@
 #include "Runner.h"
 #include "Session.h"
 #include "Shell.h"
+#include "Values.h"
 #include "host/app/HostApp.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
@@ -55,7 +56,7 @@ void echoTranscript() {
     static std::mutex printing;
     platform::Transcript::shared().setEcho([](const std::string& line) {
         std::lock_guard guard(printing);
-        std::cout << line << std::endl;
+        std::cout << printable(line) << std::endl;  // feed text may hold terminal controls
     });
 }
 
@@ -148,7 +149,7 @@ int runProgram(std::span<const std::string> arguments) {
         return play(*options);
     } catch (const std::exception& failure) {
         std::cout.flush();
-        std::cerr << "vorl-sim: " << failure.what() << std::endl;
+        std::cerr << "vorl-sim: " << printable(failure.what()) << std::endl;
         return kCommandFailed;
     }
 }

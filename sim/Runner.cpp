@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "Script.h"
 #include "Session.h"
+#include "Values.h"
 #include "platform/foundation/MainQueue.h"
 
 namespace sim {
@@ -41,7 +42,7 @@ Status runScript(Session& session, std::istream& in, std::ostream& errors) {
     int number = 1;
     auto report = [&](const Outcome& outcome) {
         std::cout.flush();  // keep what ran before the failure ahead of its report
-        errors << "line " << number << ": " << outcome.message << std::endl;
+        errors << "line " << number << ": " << printable(outcome.message) << std::endl;
         return outcome.status;
     };
     for (; !session.finished && std::getline(in, line); ++number) {

@@ -9,6 +9,7 @@
 
 #include "Runner.h"
 #include "Session.h"
+#include "Values.h"
 
 namespace sim {
 
@@ -23,8 +24,9 @@ void runShell(Session& session) {
         if (*line) add_history(line.get());
         Outcome outcome = runLine(session, line.get());
         std::cout.flush();
-        if (outcome.status == kExpectationFailed) std::cerr << "expectation failed: " << outcome.message << std::endl;
-        if (outcome.status == kCommandFailed) std::cerr << "error: " << outcome.message << std::endl;
+        if (outcome.status == kExpectationFailed)
+            std::cerr << "expectation failed: " << printable(outcome.message) << std::endl;
+        if (outcome.status == kCommandFailed) std::cerr << "error: " << printable(outcome.message) << std::endl;
     }
 }
 

@@ -83,6 +83,62 @@ std::string quote(std::string_view text) {
     return out + '"';
 }
 
+namespace {
+
+std::string hexEscape(const char* prefix, unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    return std::string(prefix) + kDigits[byte >> 4] + kDigits[byte & 0xF];
+}
+
+// The length of the UTF-8 sequence starting at `at`, or 0 when the bytes there are not one
+// (a stray continuation byte, a sequence cut short, an overlong form, a surrogate, past U+10FFFF).
+std::size_t sequenceLength(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        auto c = static_cast<unsigned char>(text[at]);
+        if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
+            out += static_cast<char>(c);
+            ++at;
+        } else if (c == '\r' || c == '\t') {
+            out += c == '\r' ? "\\r" : "\\t";
+            ++at;
+        } else if (c < 0x80) {
+            out += hexEscape("\\x", c);  // NUL, backspace, escape, DEL...
+            ++at;
+        } else if (std::size_t length = sequenceLength(text, at); length == 0) {
+            out += hexEscape("\\x", c);
+            ++at;
+        } else if (c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+            out += hexEscape("\\u00", static_cast<unsigned char>(text[at + 1]));  // a C1 control, U+0080 to U+009F
+            at += 2;
+        } else {
+            out.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
+
 std::string formatNumber(double number) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);

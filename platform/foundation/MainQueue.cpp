@@ -1,6 +1,10 @@
 #include "MainQueue.h"
 
+#include <charconv>
+#include <cmath>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 
 #include "Transcript.h"
 
@@ -21,19 +25,44 @@ void MainQueue::async(std::function<void()> work) {
     changed_.notify_all();
 }
 
+namespace {
+
+constexpr int64_t kLastTime = std::numeric_limits<int64_t>::max();
+
+std::string secondsText(double seconds) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return ec == std::errc() ? std::string(buffer, end) : "?";
+}
+
+}  // namespace
+
+MainQueue::Nanoseconds MainQueue::timeAfter(double seconds) const {
+    if (!(seconds > 0)) return now_;  // no time, or not a number of it
+    double delay = std::round(seconds * 1e9);
+    if (delay >= 0x1p63 || static_cast<Nanoseconds>(delay) > kLastTime - now_)
+        throw std::out_of_range(secondsText(seconds) +
+                                " s from now is past the end of the virtual clock (about 292 years from its start)");
+    return now_ + static_cast<Nanoseconds>(delay);
+}
+
 void MainQueue::after(double delay, std::function<void()> work) {
     {
         std::lock_guard guard(lock_);
+        Nanoseconds at = timeAfter(delay);
         uint64_t seq = ++sequence_;
-        timers_.emplace(std::pair(now_ + (delay > 0 ? delay : 0), seq), Timer{std::move(work), 0, seq});
+        timers_.emplace(std::pair(at, seq), Timer{std::move(work), 0, seq});
     }
     changed_.notify_all();
 }
 
 uint64_t MainQueue::every(double interval, std::function<void()> work) {
     std::lock_guard guard(lock_);
+    Nanoseconds at = timeAfter(interval > 0 ? interval : 0.001);
     uint64_t seq = ++sequence_;
-    timers_.emplace(std::pair(now_ + interval, seq), Timer{std::move(work), interval > 0 ? interval : 0.001, seq});
+    // At least a nanosecond apart, so a repeating timer always moves the clock on.
+    timers_.emplace(std::pair(std::max(at, now_ + 1), seq),
+                    Timer{std::move(work), std::max<Nanoseconds>(at - now_, 1), seq});
     return seq;
 }
 
@@ -44,7 +73,7 @@ void MainQueue::cancel(uint64_t timer) {
 
 double MainQueue::now() const {
     std::lock_guard guard(lock_);
-    return now_;
+    return static_cast<double>(now_) / 1e9;
 }
 
 namespace {
@@ -61,7 +90,7 @@ void runReported(const std::function<void()>& work) {
 }  // namespace
 
 // Runs the next posted work item, or the earliest timer due by `until`. Lock held on entry and exit.
-bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, double until) {
+bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, Nanoseconds until) {
     if (!posted_.empty()) {
         auto work = std::move(posted_.front());
         posted_.pop_front();
@@ -72,11 +101,12 @@ bool MainQueue::runOne(std::unique_lock<std::mutex>& lock, double until) {
     }
     if (timers_.empty() || timers_.begin()->first.first > until) return false;
     auto node = timers_.extract(timers_.begin());
-    double at = node.key().first;
+    Nanoseconds at = node.key().first;
     if (at > now_) now_ = at;
     Timer timer = std::move(node.mapped());
-    if (timer.interval > 0) {
-        // Re-armed before it runs, so the work may cancel its own timer.
+    // Re-armed before it runs, so the work may cancel its own timer; a next time
+    // past the clock's end never comes, so the timer is not kept for it.
+    if (timer.interval > 0 && at <= kLastTime - timer.interval) {
         timers_.emplace(std::pair(at + timer.interval, timer.id), Timer{timer.work, timer.interval, timer.id});
     }
     lock.unlock();
@@ -90,7 +120,7 @@ void MainQueue::addIdleObserver(std::function<void()> observer) {
     idleObservers_.push_back(std::move(observer));
 }
 
-void MainQueue::runUntil(std::unique_lock<std::mutex>& lock, double until) {
+void MainQueue::runUntil(std::unique_lock<std::mutex>& lock, Nanoseconds until) {
     for (;;) {
         while (runOne(lock, now_)) {
         }
@@ -109,7 +139,7 @@ void MainQueue::drain() {
 
 void MainQueue::advance(double seconds) {
     std::unique_lock lock(lock_);
-    double target = now_ + (seconds > 0 ? seconds : 0);
+    Nanoseconds target = timeAfter(seconds);
     runUntil(lock, target);
     now_ = target;
 }

@@ -2,7 +2,9 @@
 
 // The main thread's run loop on a virtual clock. Work and timers run only when
 // the main thread drains or advances the queue; tests and the simulator move
-// time forward and never sleep.
+// time forward and never sleep. The clock counts whole nanoseconds, so a step
+// adds the same time at any hour; a delay or a step that would take it past
+// what it holds (about 292 years) is refused with std::out_of_range.
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +26,7 @@ public:
     void async(std::function<void()> work);
     // Any thread: runs `work` once the virtual clock has moved `delay` seconds on.
     void after(double delay, std::function<void()> work);
-    // A repeating timer; returns a handle for cancel().
+    // A repeating timer; returns a handle for cancel(). Both refuse a time the clock cannot reach.
     uint64_t every(double interval, std::function<void()> work);
     void cancel(uint64_t timer);
 
@@ -32,7 +34,8 @@ public:
 
     // Main thread: runs posted work and due timers until nothing more is runnable now.
     void drain();
-    // Main thread: advances the clock by `seconds`, running each timer at its own time.
+    // Main thread: advances the clock by `seconds`, running each timer at its own time;
+    // refuses a step the clock cannot hold, before anything runs.
     void advance(double seconds);
     // Main thread: drains, then waits (real time, at most `bound`) while work is in flight
     // on other threads, draining what they post back.
@@ -56,21 +59,24 @@ public:
     void reset();
 
 private:
+    using Nanoseconds = int64_t;
     MainQueue();
     struct Timer {
         std::function<void()> work;
-        double interval;  // 0: fires once
+        Nanoseconds interval;  // 0: fires once
         uint64_t id;
     };
-    bool runOne(std::unique_lock<std::mutex>& lock, double until);
+    // The clock's time `seconds` from now; throws when it cannot hold it. Lock held.
+    Nanoseconds timeAfter(double seconds) const;
+    bool runOne(std::unique_lock<std::mutex>& lock, Nanoseconds until);
     // Runs what is due by `until`, letting the idle observers run whenever nothing is due now.
-    void runUntil(std::unique_lock<std::mutex>& lock, double until);
+    void runUntil(std::unique_lock<std::mutex>& lock, Nanoseconds until);
 
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> posted_;
-    std::multimap<std::pair<double, uint64_t>, Timer> timers_;  // by (time, sequence)
-    double now_ = 0;
+    std::multimap<std::pair<Nanoseconds, uint64_t>, Timer> timers_;  // by (time, sequence)
+    Nanoseconds now_ = 0;
     uint64_t sequence_ = 0;
     int activities_ = 0;
     std::vector<std::function<void()>> idleObservers_;

@@ -24,13 +24,20 @@ std::vector<objc::Ref<NSUserDefaults>>& retiredInstances() {
     return *list;
 }
 
-// An immutable copy, through the value's property-list form: a later change to
-// the caller's object does not reach the defaults, and a value no property list
-// can hold is found here rather than at every later save. A bool needs no copy.
-ObjectRef immutableCopy(id value) {
-    if (auto* n = objc::as<NSNumber>(value); n && std::holds_alternative<bool>(n->value)) return value;
-    auto bytes = platform::plist::serialize(value, platform::plist::Format::Binary);
-    return bytes ? platform::plist::parse(*bytes, false) : nullptr;
+bool isBool(id value) {
+    auto* n = objc::as<NSNumber>(value);
+    return n && std::holds_alternative<bool>(n->value);
+}
+
+// An immutable copy, through the value's property-list form (left in `bytes`
+// for the journal): a later change to the caller's object does not reach the
+// defaults, and a value no property list can hold is found here rather than at
+// every later save.
+ObjectRef immutableCopy(id value, std::string& bytes) {
+    auto serialized = platform::plist::serialize(value, platform::plist::Format::Binary);
+    if (!serialized) return nullptr;
+    bytes = std::move(*serialized);
+    return platform::plist::parse(bytes, false);
 }
 }  // namespace
 
@@ -54,8 +61,11 @@ NSUserDefaults& NSUserDefaults::loadStandard() {
 
 void NSUserDefaults::resetStandard() {
     std::lock_guard guard(standardLock());
-    if (NSUserDefaults* current = current_.exchange(nullptr, std::memory_order_acq_rel))
+    if (NSUserDefaults* current = current_.exchange(nullptr, std::memory_order_acq_rel)) {
         current->synchronize();
+        std::lock_guard changes(current->changeLock_);
+        current->journal_->close();
+    }
 }
 
 void NSUserDefaults::flushStandard() {
@@ -74,34 +84,49 @@ fs::path NSUserDefaults::storePath() {
 void NSUserDefaults::load() {
     // The path of this life of the process, even if the container moves later (tests).
     path_ = storePath();
+    journal_ = std::make_unique<platform::DefaultsJournal>(path_);
     auto contents = platform::stored::read(path_);
-    if (contents.status == platform::stored::Status::Missing) return;
-    if (contents.status == platform::stored::Status::Read) {
-        ObjectRef stored = platform::plist::parse(contents.bytes, false);
-        if (auto* dict = objc::as<NSDictionary>(stored)) {
-            for (auto& [key, value] : dict->entries) store_.set(key, value);
-            savedVersion_ = store_.version();
-            return;
-        }
+    ObjectRef stored;
+    if (contents.status == platform::stored::Status::Read) stored = platform::plist::parse(contents.bytes, false);
+    if (auto* dict = objc::as<NSDictionary>(stored)) {
+        for (auto& [key, value] : dict->entries) store_.set(key, value);
+    } else if (contents.status != platform::stored::Status::Missing) {
+        // Never overwrite what cannot be read: keep it aside and start empty.
+        platform::stored::setAside(path_, "user defaults");
+        platform::NSLog("user defaults: starting with empty defaults");
     }
-    // Never overwrite what cannot be read: keep it aside and start empty.
-    platform::stored::setAside(path_, "user defaults");
-    platform::NSLog("user defaults: starting with empty defaults");
+    savedVersion_ = store_.version();
+    // The changes made since the file was written, by a life of the process that ended before writing it.
+    for (auto& change : journal_->replay()) store_.set(change.key, std::move(change.value));
 }
 
 void NSUserDefaults::setObject(std::string_view key, id value) {
     ObjectRef copy;
-    if (value && !(copy = immutableCopy(value))) {
+    std::string bytes;
+    if (isBool(value)) {
+        copy = value;  // a bool needs no copy
+    } else if (value && !(copy = immutableCopy(value, bytes))) {
         platform::NSLog("user defaults: the value for " + std::string(key) +
                         " is not a property-list object; not stored");
         return;
     }
-    store_.set(key, std::move(copy));
+    {
+        std::lock_guard guard(changeLock_);
+        store_.set(key, copy);
+        if (isBool(copy.get()))
+            journal_->appendBool(key, objc::as<NSNumber>(copy.get())->boolValue());
+        else
+            journal_->appendValue(key, copy ? &bytes : nullptr);
+    }
     scheduleWrite();
 }
 
 void NSUserDefaults::setBool(const void* keyObject, std::string_view key, bool on) {
-    store_.setBool(keyObject, key, on);
+    {
+        std::lock_guard guard(changeLock_);
+        store_.setBool(keyObject, key, on);
+        journal_->appendBool(key, on);
+    }
     scheduleWrite();
 }
 
@@ -117,9 +142,15 @@ void NSUserDefaults::scheduleWrite() {
 
 bool NSUserDefaults::synchronize() {
     std::lock_guard guard(fileLock_);
-    if (store_.version() == savedVersion_) return true;
     uint64_t version = 0;
-    objc::Ref<NSDictionary> values = store_.snapshot(&version);
+    uint64_t foldMark = 0;
+    objc::Ref<NSDictionary> values;
+    {
+        std::lock_guard changes(changeLock_);
+        if (store_.version() == savedVersion_ && !journal_->pending()) return true;
+        values = store_.snapshot(&version);
+        foldMark = journal_->beginFold();
+    }
     bool written = false;
     try {
         // Into the folder the container made: a folder removed since (the process
@@ -133,6 +164,8 @@ bool NSUserDefaults::synchronize() {
         return false;
     }
     savedVersion_ = version;
+    std::lock_guard changes(changeLock_);
+    journal_->endFold(foldMark);  // the file holds their changes now
     return true;
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
 // The app's standard user defaults: a binary property list in the app
-// container, loaded once per process. A change counts in memory at once; the
-// file is written on a queue of its own (changes that pile up are written
-// together), atomically, so after a crash it holds the old values or the new
-// ones. Pending changes are written at `synchronize`, before the app goes to the
+// container, loaded once per process. A change counts in memory at once and is
+// appended to a journal beside the file before the set returns, so a kill right
+// after it loses nothing (DefaultsJournal.h); the file is written on a queue of
+// its own (changes that pile up are written together), atomically, so it always
+// holds the old values or the new ones, and that write folds the journal in.
+// Pending changes are written at `synchronize`, before the app goes to the
 // background and at exit. Values are kept immutable, so what a read hands out
 // can be shared.
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
+#include "DefaultsJournal.h"
 #include "DefaultsStore.h"
 #include "SerialQueue.h"
 
@@ -55,6 +59,10 @@ private:
 
     std::filesystem::path path_;
     platform::DefaultsStore store_;
+    // Each change and its journal record together, so the journal replays to
+    // the values in memory; a fold's snapshot and its start together.
+    std::mutex changeLock_;
+    std::unique_ptr<platform::DefaultsJournal> journal_;  // under changeLock_
     std::mutex fileLock_;        // one write at a time, each with a newer snapshot
     uint64_t savedVersion_ = 0;  // under fileLock_
     std::atomic<bool> writeQueued_{false};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -85,36 +86,53 @@ std::optional<std::string> readRecord(const fs::path& path, const char* what, bo
 }  // namespace
 
 FolderLock::FolderLock(const fs::path& folder) {
-    fd_ = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    int result = -1;
+    fs::path path = folder / kLockFile;
+    // Anything but a file in the lock's place (a folder, a link, a pipe) would
+    // fail every use of the library: it is kept aside and a new lock made.
+    std::error_code ec;
+    fs::file_type type = fs::symlink_status(path, ec).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::regular)
+        stored::setAside(path, "The photo library's lock file, not a file,");
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    int result = fd_ >= 0 ? -1 : errno;
     while (fd_ >= 0 && (result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
     }
     if (fd_ >= 0 && result != 0) {
+        result = errno;
         ::close(fd_);
         fd_ = -1;
     }
+    if (fd_ < 0) NSLog("The photo library at " + folder.string() + " could not be locked: " + std::strerror(result));
 }
 
 FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-void LibraryRecord::take(PhotoAsset asset) {
-    if (!identifiers.insert(asset.identifier).second) return;  // also in the index: folded in, then cut short
+bool LibraryRecord::take(PhotoAsset asset) {
+    // One asset per file: an entry again (folded in, then cut short; or a
+    // damaged record) or one whose file is gone is not taken.
+    if (identifiers.contains(asset.identifier) || files.contains(asset.file)) return false;
+    if (!isAssetFile(folder / asset.file)) {
+        NSLog("The photo library dropped the entry of " + asset.file + ", whose file is gone");
+        return false;
+    }
+    identifiers.insert(asset.identifier);
     files.insert(asset.file);
     highest = std::max(highest, numberOf(asset.identifier));
     assets.push_back(std::move(asset));
+    return true;
 }
 
 // Writes the index back when it was not the whole truth.
-void LibraryRecord::open(const fs::path& dir) {
+void LibraryRecord::open(fs::path dir) {
     *this = LibraryRecord{};
     folder = dir;
     bool rewrite = false;
     if (auto text = readRecord(dir / kIndex, "The photo index", rewrite)) {
         auto parsed = photoindex::parseIndex(*text);
         if (parsed) {
-            for (auto& a : *parsed) take(std::move(a));
+            for (auto& a : *parsed) rewrite = !take(std::move(a)) || rewrite;
         } else {
             stored::setAside(dir / kIndex, "The photo index");
             rewrite = true;
@@ -133,28 +151,40 @@ void LibraryRecord::open(const fs::path& dir) {
     journal = versionOf(dir / kJournal);
 }
 
-// Files of the folder that no entry names (a save cut short, a record lost) become assets.
-bool LibraryRecord::adoptFiles() {
+// The asset files in `dir`, by name; abandoned temporary files are removed on the way.
+std::set<std::string> LibraryRecord::filesOnDisk(const fs::path& dir) {
     std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::set<std::string> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (!it->is_regular_file(ec)) continue;
         if (isTemporaryName(name)) {
             if (isAbandonedTemporary(name)) fs::remove(it->path(), ec);
             continue;
         }
-        if (isRecordOrHidden(name) || files.contains(name)) continue;
-        found.push_back(it->path());
+        if (!isRecordOrHidden(name)) found.insert(std::move(name));
     }
-    std::sort(found.begin(), found.end());
-    for (const fs::path& file : found) take(adopted(file));
-    return !found.empty();
+    return found;
+}
+
+bool LibraryRecord::isAssetFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+// Files of the folder that no entry names (a save cut short, a record lost) become assets.
+bool LibraryRecord::adoptFiles() {
+    bool adoptedAny = false;
+    for (const std::string& name : filesOnDisk(folder))  // in name order
+        if (!files.contains(name)) adoptedAny = take(adopted(folder / name)) || adoptedAny;
+    return adoptedAny;
 }
 
 PhotoAsset LibraryRecord::adopted(const fs::path& file) const {
     PhotoAsset a;
-    a.identifier = identifiers.contains(file.stem().string()) ? file.filename().string() : file.stem().string();
+    a.identifier = file.stem().string();
+    for (int n = 2; identifiers.contains(a.identifier); ++n)
+        a.identifier = file.filename().string() + (n > 2 ? "." + std::to_string(n - 1) : "");
     a.kind = isVideoName(file) ? PhotoAsset::Kind::Video : PhotoAsset::Kind::Photo;
     a.file = file.filename().string();
     a.originalName = a.file;
@@ -175,6 +205,10 @@ void LibraryRecord::refresh(const fs::path& dir) {
     fresh.resize(fresh.rfind('\n') + 1);
     for (auto& a : photoindex::parseJournal(fresh)) take(std::move(a));
     journal.size += static_cast<off_t>(fresh.size());
+}
+
+void LibraryRecord::matchDisk() {
+    if (filesOnDisk(folder) != files) open(folder);
 }
 
 bool LibraryRecord::record(const PhotoAsset& asset) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The photo library's folder as this process last read it: the entries of
-// `index.json` and of `index.journal`, and a lock file that every process
-// holds while it reads or changes the folder. Brought up to date cheaply
+// `index.json` and of `index.journal`, one per file on disk, and a lock file
+// that every process holds while it reads or changes the folder. Brought up to date cheaply
 // (only the journal's new lines) unless another process rewrote the index.
 
 #include <sys/types.h>
@@ -55,15 +55,22 @@ struct LibraryRecord {
     // that cannot be read, adopts files without an entry, and folds the
     // journal into the index.
     void refresh(const std::filesystem::path& dir);
+    // Files come and go by hand too: when the entries do not name exactly the
+    // folder's files, reads the folder afresh (the entries of files gone are
+    // dropped, files without one adopted, the index written back).
+    void matchDisk();
     // Appends the entry to the journal and takes it; false when it could not be written.
     bool record(const PhotoAsset& asset);
     // The entry for a file of the folder that had none.
     PhotoAsset adopted(const std::filesystem::path& file) const;
 
 private:
-    void take(PhotoAsset asset);
-    void open(const std::filesystem::path& dir);
+    // Takes an entry unless its identifier or file is taken already or its file is gone.
+    bool take(PhotoAsset asset);
+    void open(std::filesystem::path dir);  // a copy: it may be `folder` itself, which it resets
     bool adoptFiles();
+    static std::set<std::string> filesOnDisk(const std::filesystem::path& dir);
+    static bool isAssetFile(const std::filesystem::path& file);
 };
 
 }  // namespace platform

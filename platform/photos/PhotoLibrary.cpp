@@ -48,6 +48,7 @@ std::vector<PhotoAsset> PhotoLibrary::assets() const {
     FolderLock folderLock(dir);
     if (!folderLock.held()) return {};
     record_->refresh(dir);
+    record_->matchDisk();  // one asset per file on disk, whatever the records say
     return record_->assets;
 }
 

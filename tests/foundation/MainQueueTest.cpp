@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/foundation/MainQueue.h"
@@ -41,6 +44,47 @@ TEST_F(MainQueueTest, RepeatingTimersCanBeCancelledFromTheirOwnWork) {
     });
     queue.advance(100);
     EXPECT_EQ(ticks, 3);
+}
+
+// A step of 0.1 s added 10,000 times lands on 1000 s exactly, and a long way
+// into the clock a 10 s step still moves it 10 s.
+TEST_F(MainQueueTest, TheClockKeepsExactTimeAtAnyHour) {
+    int ticks = 0;
+    queue.every(0.1, [&] { ++ticks; });
+    queue.advance(1000);
+    EXPECT_EQ(ticks, 10000);
+    queue.reset();
+
+    queue.advance(9e9);  // 285 years on
+    std::vector<double> at;
+    queue.every(10, [&] { at.push_back(queue.now() - 9e9); });
+    queue.advance(30);
+    EXPECT_EQ(at, (std::vector<double>{10, 20, 30}));
+}
+
+TEST_F(MainQueueTest, ATimePastTheClocksEndIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> attempt;
+    };
+    const Case cases[] = {
+        {"advance 1e18 s", [&] { queue.advance(1e18); }},
+        {"advance past the end from 200 years on", [&] { queue.advance(3e9); }},
+        {"advance forever", [&] { queue.advance(std::numeric_limits<double>::infinity()); }},
+        {"after 1e18 s", [&] { queue.after(1e18, [] {}); }},
+        {"every 1e18 s", [&] { queue.every(1e18, [] {}); }},
+    };
+    for (const Case& c : cases) {
+        queue.reset();
+        queue.advance(6.3e9);  // 200 years on
+        int ran = 0;
+        queue.after(5, [&] { ++ran; });
+        EXPECT_THROW(c.attempt(), std::out_of_range) << c.what;
+        EXPECT_DOUBLE_EQ(queue.now(), 6.3e9) << c.what;
+        EXPECT_EQ(ran, 0) << c.what << ": nothing ran";
+        queue.advance(5);
+        EXPECT_EQ(ran, 1) << c.what << ": the clock goes on";
+    }
 }
 
 TEST_F(MainQueueTest, WorkFromOtherThreadsRunsInOrderAndIsWaitedFor) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,13 @@ TEST_F(TimerTest, AOneShotTimerLetsItsTargetGoAfterFiring) {
     queue.advance(1);
     EXPECT_EQ(fired().size(), 1u);
     EXPECT_FALSE(weakTarget.lock());
+}
+
+TEST_F(TimerTest, AnIntervalPastTheClocksEndIsRefused) {
+    auto target = objc::makeObject(objc::requireClass("TimerTestTarget"));
+    EXPECT_THROW(schedule(1e18, target.get(), "moveOn", true), std::out_of_range);
+    queue.advance(1e9);
+    EXPECT_TRUE(fired().empty());
 }
 
 }  // namespace

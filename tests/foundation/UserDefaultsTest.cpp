@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -113,6 +114,16 @@ objc::Ref<NSDictionary> storedFile() {
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
     objc::ObjectRef parsed = platform::plist::parse(bytes, false);
     return objc::as<NSDictionary>(parsed);
+}
+
+// The journal segments beside the defaults file, by name.
+std::vector<fs::path> journalSegments() {
+    std::vector<fs::path> found;
+    std::string prefix = NSUserDefaults::storePath().filename().string() + ".journal.";
+    for (auto& entry : fs::directory_iterator(NSUserDefaults::storePath().parent_path()))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // Keeps the defaults' write queue busy until released, so a test sees what
@@ -313,6 +324,7 @@ TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
     std::mt19937 random(std::random_device{}());
     for (int trial = 0; trial < 10; ++trial) {
         ASSERT_TRUE(platform::plist::writeFile(NSUserDefaults::storePath(), start, platform::plist::Format::Binary));
+        for (const fs::path& segment : journalSegments()) fs::remove(segment);  // the file alone is the start
         int pipe_[2];
         ASSERT_EQ(pipe(pipe_), 0);
         pid_t child = fork();
@@ -349,6 +361,83 @@ TEST_F(UserDefaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
             ASSERT_TRUE(filler && filler->longValue() == i) << "trial " << trial << " filler " << i;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a read of each key gives: "on", "off", "absent", or an object's description.
+std::string shown(const char* key) {
+    objc::ObjectRef value = NSUserDefaults::standard().objectForKey(key);
+    if (!value) return "absent";
+    if (objc::as<NSString>(value)) return objc::textOf(value);
+    return NSUserDefaults::standard().boolForKey(key) ? "on" : "off";
+}
+
+// Kept in the journal: a switch, a text and, last, a second switch. A damaged
+// or cut-short end loses at most what it damaged; the rest is replayed, and
+// the next save leaves a whole file and no journal behind.
+TEST_F(UserDefaults, ADamagedOrCutShortJournalEndIsPassedOver) {
+    std::string sound;
+    {
+        HeldWriteQueue held;  // no save: the changes are only in the journal
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("kept"));
+        objc::send(standardDefaults(), SEL_("setObject:forKey:"), objc::str("hello"), objc::str("note"));
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("last"));
+        auto segments = journalSegments();
+        ASSERT_EQ(segments.size(), 1u);
+        sound = readFile(segments[0]);
+    }
+    const std::size_t lastRecord = 4 + 1 + 4 + std::string("last").size() + 4;
+    std::string flipped = sound;
+    flipped[flipped.size() - 6] ^= 0x20;
+    struct Case {
+        const char* name;
+        std::string segment;
+        bool lastKept;
+    };
+    const std::vector<Case> cases = {
+        {"whole", sound, true},
+        {"the last record cut short by a byte", sound.substr(0, sound.size() - 1), false},
+        {"the last record cut short to its length", sound.substr(0, sound.size() - lastRecord + 4), false},
+        {"the last record cut short to less than a length", sound.substr(0, sound.size() - lastRecord + 3), false},
+        {"a byte of the last record changed", flipped, false},
+        {"zeros after the records", sound + std::string(64, '\0'), true},
+        {"a length past the end", sound + std::string("\xff\xff\xff\x7f\x01\x02\x03\x04\x05", 9), true},
+        {"garbage after the records", sound + "not a record at all, but long enough to look like one", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NSUserDefaults::resetStandard();
+        fs::remove_all(NSUserDefaults::storePath().parent_path());
+        writeFile(NSUserDefaults::storePath().string() + ".journal.0", c.segment);
+
+        EXPECT_EQ(shown("kept"), "on");
+        EXPECT_EQ(shown("note"), "hello");
+        EXPECT_EQ(shown("last"), c.lastKept ? "on" : "absent");
+        objc::send(standardDefaults(), SEL_("setBool:forKey:"), false, objc::str("after"));
+        EXPECT_TRUE(objc::send<bool>(standardDefaults(), SEL_("synchronize")));
+        EXPECT_TRUE(journalSegments().empty()) << "folded into the file";
+        auto written = storedFile();
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->entries.size(), c.lastKept ? 4u : 3u);
+
+        NSUserDefaults::resetStandard();
+        EXPECT_EQ(shown("kept"), "on");
+        EXPECT_EQ(shown("note"), "hello");
+        EXPECT_EQ(shown("after"), "off");
+    }
+}
+
+TEST_F(UserDefaults, AFolderWhereAJournalShouldBeIsSetAsideAndTheAppGoesOn) {
+    fs::create_directories(NSUserDefaults::storePath().string() + ".journal.0/inside");
+    std::size_t before = platform::Transcript::shared().size();
+    EXPECT_FALSE(readBool("disableMark"));
+    EXPECT_TRUE(logged(before, "could not be read; kept as com.facebook.Facebook.plist.journal.0.corrupt"));
+    objc::send(standardDefaults(), SEL_("setBool:forKey:"), true, objc::str("disableMark"));
+    NSUserDefaults::resetStandard();
+    EXPECT_TRUE(readBool("disableMark"));
 }
 
 }  // namespace

@@ -221,4 +221,83 @@ TEST_F(PhotoLibraryStorageTest, OnlyAWholeMP4ContainerIsAVideo) {
     }
 }
 
+// Records that disagree with the folder: the library still reports one asset
+// per file on disk, says what it set right, and saves go on.
+TEST_F(PhotoLibraryStorageTest, DamagedRecordsCountEachFileOnDiskOnce) {
+    auto entry = [](const char* id, const char* file) {
+        PhotoAsset a;
+        a.identifier = id;
+        a.file = file;
+        return a;
+    };
+    auto index = [](std::vector<PhotoAsset> entries) { return platform::photoindex::formatIndex(entries); };
+    auto journal = [](std::vector<PhotoAsset> entries) {
+        std::string text;
+        for (const PhotoAsset& a : entries) text += platform::photoindex::journalLine(a);
+        return text;
+    };
+    const std::vector<PhotoAsset> sound = {entry("IMG_0001", "IMG_0001.PNG"), entry("IMG_0002", "IMG_0002.PNG"),
+                                           entry("IMG_0003", "IMG_0003.PNG"), entry("IMG_0004", "IMG_0004.PNG")};
+    auto with = [&](std::vector<PhotoAsset> more) {
+        auto all = sound;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::string index, journal;
+        bool lockIsAFolder;
+        std::string console;  // a line that says what was set right, if any
+    };
+    const std::vector<Case> cases = {
+        {"sound records", index(sound), "", false, ""},
+        {"the index names one file twice", index(with({entry("IMG_0005", "IMG_0002.PNG")})), "", false, ""},
+        {"the journal names a file the index names", index(sound), journal({entry("IMG_0005", "IMG_0003.PNG")}), false,
+         ""},
+        {"the journal names one file twice", "",
+         journal(with({entry("IMG_0007", "IMG_0001.PNG"), entry("IMG_0008", "IMG_0001.PNG")})), false, ""},
+        {"an index entry whose file is gone", index(with({entry("IMG_0005", "IMG_0005.PNG")})), "", false,
+         "dropped the entry of IMG_0005.PNG, whose file is gone"},
+        {"a journal entry whose file is gone", index(sound), journal({entry("IMG_0006", "IMG_0006.MP4")}), false,
+         "dropped the entry of IMG_0006.MP4, whose file is gone"},
+        {"the lock file is a folder", index(sound), "", true,
+         "The photo library's lock file, not a file, at " + (folder() / ".lock").string() +
+             " could not be read; kept as .lock.corrupt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        for (const PhotoAsset& a : sound) writeFile(folder() / a.file, "the user's photo");
+        if (!c.index.empty()) writeFile(folder() / "index.json", c.index);
+        if (!c.journal.empty()) writeFile(folder() / "index.journal", c.journal);
+        if (c.lockIsAFolder) fs::create_directories(folder() / ".lock" / "inside");
+        std::size_t start = platform::Transcript::shared().size();
+
+        auto listed = [&] {
+            std::multiset<std::string> names;
+            for (const PhotoAsset& a : library().assets()) names.insert(a.file);
+            return names;
+        };
+        EXPECT_EQ(listed(),
+                  (std::multiset<std::string>{"IMG_0001.PNG", "IMG_0002.PNG", "IMG_0003.PNG", "IMG_0004.PNG"}));
+        if (!c.console.empty()) {
+            EXPECT_EQ(consoleLinesWith(c.console, start), 1u);
+        }
+        std::string saved = savePhoto();
+        EXPECT_EQ(listed().size(), 5u);
+        EXPECT_EQ(listed().count(saved + ".PNG"), 1u);
+    }
+}
+
+TEST_F(PhotoLibraryStorageTest, FilesRemovedOrAddedByHandWhileOpenAreCountedAsTheyAre) {
+    savePhoto();
+    std::string second = savePhoto();
+    EXPECT_EQ(library().assets().size(), 2u);
+    fs::remove(folder() / (second + ".PNG"));
+    writeFile(folder() / "IMG_0042.PNG", "copied in by hand");
+    std::set<std::string> listed;
+    for (const PhotoAsset& a : library().assets()) listed.insert(a.file);
+    EXPECT_EQ(listed, (std::set<std::string>{"IMG_0001.PNG", "IMG_0042.PNG"}));
+}
+
 }  // namespace

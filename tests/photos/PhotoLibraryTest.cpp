@@ -217,6 +217,8 @@ TEST_F(PhotoLibraryTest, AnIndexWithEntriesOfTheWrongShapeKeepsOnlyTheSoundOnes)
         {"id": "Y", "kind": "photo", "file": "Y.png", "created": "yesterday"},
         "not an entry"
     ])");
+    writeFile(folder / "IMG_0007.mp4", makeMP4());
+    writeFile(folder / "Y.png", "a picture");
     auto assets = platform::PhotoLibrary::shared().assets();
     ASSERT_EQ(assets.size(), 2u);
     EXPECT_EQ(assets[0].identifier, "IMG_0007");

@@ -13,6 +13,7 @@
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UITableView.h"
 #include "platform/uikit/UIWindow.h"
+#include "tests/support/KillTrials.h"
 #include "tests/support/LibraryFixture.h"
 
 namespace {
@@ -193,6 +194,21 @@ TEST_F(SettingsPageTest, SwitchesShowTheStoredValueAndAFlipStoresIt) {
         toggle->userFlip();
         EXPECT_TRUE(present(kKeys[row])) << kKeys[row];
         EXPECT_FALSE(stored(kKeys[row])) << kKeys[row];
+    }
+}
+
+// The app killed the moment a flip returns: the next launch shows the flipped value.
+TEST_F(SettingsPageTest, AFlipSurvivesAKillRightAfterIt) {
+    open();
+    for (int trial = 0; trial < 50; ++trial) {
+        const long row = trial % 5;  // the switches without an app-lock prompt behind them
+        UISwitch* toggle = switchOf(cell(0, row));
+        const bool before = toggle->on;
+        NSUserDefaults::resetStandard();  // the child starts a new life of the process
+        ASSERT_TRUE(changeThenKill([&] { toggle->userFlip(); }));
+        NSUserDefaults::resetStandard();
+        EXPECT_EQ(stored(kKeys[row]), !before) << "trial " << trial << ", " << kKeys[row];
+        toggle->on = !before;  // shown here as the child left it
     }
 }
 

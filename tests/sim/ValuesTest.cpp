@@ -82,3 +82,26 @@ TEST(Results, LiteralsShowAsTheyAreWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Printable, EscapesEveryControlCharacterAndKeepsTheRest) {
+    struct Case {
+        std::string text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain \"quoted\" \\n text", R"(plain "quoted" \n text)"},
+        {"two\nlines", "two\nlines"},
+        {std::string("nul\0end", 7), R"(nul\x00end)"},
+        {"cr\r bs\b tab\t bell\a del\x7f", R"(cr\r bs\x08 tab\t bell\x07 del\x7f)"},
+        {"\x1b[2J\x1b]0;title\x07", R"(\x1b[2J\x1b]0;title\x07)"},
+        {"csi\xc2\x9b nel\xc2\x85", R"(csi\u009b nel\u0085)"},
+        {"é ✓ 🔒 \xc2\xa0", "é ✓ 🔒 \xc2\xa0"},
+        {"raw csi \x9b, cut short \xe2\x9c, overlong \xc0\xaf, surrogate \xed\xa0\x80",
+         R"(raw csi \x9b, cut short \xe2\x9c, overlong \xc0\xaf, surrogate \xed\xa0\x80)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sim::printable(c.text), c.shown) << sim::quote(c.text);
+}
+
+}  // namespace
