@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,8 +92,8 @@ void BM_TableScreenFromScratch(benchmark::State& state) {
     double seconds = 0;
     std::size_t rowsInView = 0;
     for (auto _ : state) {
-        std::optional<Screen> screen;
-        double took = timed([&] { screen.emplace(); });
+        std::unique_ptr<Screen> screen;
+        double took = timed([&] { screen = std::make_unique<Screen>(); });
         state.SetIterationTime(took);
         seconds += took;
         rowsInView = screen->table()->visibleRows().size();
