@@ -1,5 +1,5 @@
 // User-defaults reads as every hooked call makes one (vorl::FeatureSwitch, the
-// same send the hooks use) and switch flips, against a plain cached message
+// same read the hooks make) and switch flips, against a plain cached message
 // send in the same run: a stored and an absent key, 21 and 10,001 keys stored,
 // one and eight threads reading at once.
 #include <benchmark/benchmark.h>

@@ -2,7 +2,8 @@
 // curl command line (the baseline), the platform's URL session download task,
 // and the whole media downloader (download, Documents copy, rename, photo
 // library). Throughput is bytes_per_second; vs_curl is that throughput over
-// curl's for the same size. Memory: peak_rss_mb is the curl process's own peak
+// curl's for the same file, curl running (untimed) before each of the
+// variant's own downloads, so that the two are measured side by side. Memory: peak_rss_mb is the curl process's own peak
 // (from its resource usage); peak_rss_growth_mb is how far this process's peak
 // rose during the downloads, which must not follow the file's size (compare
 // the 64 MB and 256 MB runs).
@@ -93,21 +94,6 @@ void finish(benchmark::State& state, std::size_t megabytes, long startKiB) {
     state.counters["peak_rss_growth_mb"] = static_cast<double>(statusKiB("VmHWM:") - startKiB) / 1024.0;
 }
 
-// curl's throughput by file size, for the ratios of the runs after it.
-std::map<std::size_t, double>& curlBytesPerSecond() {
-    static std::map<std::size_t, double> rates;
-    return rates;
-}
-
-double bytesPerSecond(const benchmark::State& state, std::size_t megabytes, double seconds) {
-    return seconds > 0 ? static_cast<double>(state.iterations() * megabytes * kMiB) / seconds : 0;
-}
-
-void compareWithCurl(benchmark::State& state, std::size_t megabytes, double seconds) {
-    double curl = curlBytesPerSecond()[megabytes];
-    if (curl > 0) state.counters["vs_curl"] = bytesPerSecond(state, megabytes, seconds) / curl;
-}
-
 // Runs curl as a child of its own and returns its peak resident size in KiB, -1 when it failed.
 long runCurl(const std::string& url, const fs::path& out) {
     std::string outPath = out.string();
@@ -120,25 +106,52 @@ long runCurl(const std::string& url, const fs::path& out) {
     return usage.ru_maxrss;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point began) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+// One curl download of the served file, its output removed untimed; the
+// seconds it took, or a negative number when curl failed.
+double timedCurl(const FileServer& server, long* peakKiB = nullptr) {
+    fs::path out = workspace().root / "curl.out";
+    auto began = std::chrono::steady_clock::now();
+    long peak = runCurl(server.url("clip.mp4"), out);
+    double seconds = secondsSince(began);
+    fs::remove(out);
+    if (peakKiB) *peakKiB = std::max(*peakKiB, peak);
+    return peak < 0 ? -1 : seconds;
+}
+
+// A variant's throughput over curl's, curl running just before each of the
+// variant's downloads (untimed), so both see the same machine.
+struct CurlPairing {
+    double curlSeconds = 0;
+    double variantSeconds = 0;
+    // Runs curl once; false when it failed (the benchmark is then skipped).
+    bool runCurl(benchmark::State& state, const FileServer& server) {
+        double seconds = timedCurl(server);
+        if (seconds < 0) state.SkipWithError("curl failed");
+        curlSeconds += std::max(seconds, 0.0);
+        return seconds >= 0;
+    }
+    void add(benchmark::State& state, double seconds) {
+        state.SetIterationTime(seconds);
+        variantSeconds += seconds;
+    }
+    void report(benchmark::State& state) const {
+        if (variantSeconds > 0) state.counters["vs_curl"] = curlSeconds / variantSeconds;
+    }
+};
+
 void BM_CurlCommandLine(benchmark::State& state) {
     auto megabytes = static_cast<std::size_t>(state.range(0));
     FileServer server(workspace().file(megabytes));
-    fs::path out = workspace().root / "curl.out";
     long peakKiB = 0;
-    auto began = std::chrono::steady_clock::now();
-    double paused = 0;
     for (auto _ : state) {
-        long peak = runCurl(server.url("clip.mp4"), out);
-        if (peak < 0) state.SkipWithError("curl failed");
-        peakKiB = std::max(peakKiB, peak);
-        state.PauseTiming();
-        auto pauseBegan = std::chrono::steady_clock::now();
-        fs::remove(out);
-        paused += std::chrono::duration<double>(std::chrono::steady_clock::now() - pauseBegan).count();
-        state.ResumeTiming();
+        double seconds = timedCurl(server, &peakKiB);
+        if (seconds < 0) state.SkipWithError("curl failed");
+        state.SetIterationTime(std::max(seconds, 0.0));
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() - paused;
-    curlBytesPerSecond()[megabytes] = bytesPerSecond(state, megabytes, seconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * megabytes * kMiB));
     state.counters["peak_rss_mb"] = static_cast<double>(peakKiB) / 1024.0;
 }
@@ -154,9 +167,10 @@ objc::ClassRegistration quietDelegate("NSObject", [] {
 void BM_URLSessionDownload(benchmark::State& state) {
     auto megabytes = static_cast<std::size_t>(state.range(0));
     FileServer server(workspace().file(megabytes));
+    CurlPairing pairing;
     long start = startPeakMeasurement();
-    double seconds = 0;
     for (auto _ : state) {
+        if (!pairing.runCurl(state, server)) break;
         auto began = std::chrono::steady_clock::now();
         ObjectRef session = objc::send<ObjectRef>(
             NSURLSession::cls(), SEL_("sessionWithConfiguration:delegate:delegateQueue:"),
@@ -167,13 +181,13 @@ void BM_URLSessionDownload(benchmark::State& state) {
         objc::send(task, SEL_("resume"));
         objc::send(session, SEL_("finishTasksAndInvalidate"));
         platform::MainQueue::shared().settle(std::chrono::minutes(2));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        pairing.add(state, secondsSince(began));
         auto* response = objc::as<NSHTTPURLResponse>(objc::send<ObjectRef>(task, SEL_("response")).get());
         if (!response || response->statusCode != 200 || objc::send<ObjectRef>(task, SEL_("error")))
             state.SkipWithError("the download failed");
     }
     finish(state, megabytes, start);
-    compareWithCurl(state, megabytes, seconds);
+    pairing.report(state);
 }
 
 void BM_VorlMediaHelperSave(benchmark::State& state) {
@@ -184,24 +198,23 @@ void BM_VorlMediaHelperSave(benchmark::State& state) {
     ObjectRef item = objc::makeObject(objc::requireClass("FBVideoPlaybackItem"));
     objc::send(item, SEL_("setHDPlaybackURL:"), NSURL::fromString(server.url("clip.mp4")));
     auto& photos = platform::PhotoLibrary::shared();
+    CurlPairing pairing;
     long start = startPeakMeasurement();
-    double seconds = 0;
     for (auto _ : state) {
+        if (!pairing.runCurl(state, server)) break;
         auto began = std::chrono::steady_clock::now();
         ObjectRef helper = objc::send<ObjectRef>(objc::requireClass("VorlMediaHelper"), SEL_("alloc"));
         helper = objc::send<ObjectRef>(helper, SEL_("initWithFeedItem:"), item);
         objc::send(helper, SEL_("handleStoryItem"));
         helper = nullptr;
         platform::MainQueue::shared().settle(std::chrono::minutes(2));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        state.PauseTiming();
+        pairing.add(state, secondsSince(began));
         if (photos.assets().size() != 1) state.SkipWithError("the video was not saved");
         fs::remove_all(photos.folder());
         platform::MainQueue::shared().advance(1);
-        state.ResumeTiming();
     }
     finish(state, megabytes, start);
-    compareWithCurl(state, megabytes, seconds);
+    pairing.report(state);
 }
 
 // One video save into a library that holds `assets` already (entries in its
@@ -231,7 +244,7 @@ void BM_PhotoLibrarySave(benchmark::State& state) {
 BENCHMARK(BM_PhotoLibrarySave)->Arg(10)->Arg(5000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 #define DOWNLOAD_BENCHMARK(fn) \
-    BENCHMARK(fn)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)
+    BENCHMARK(fn)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
 
 DOWNLOAD_BENCHMARK(BM_CurlCommandLine);
 DOWNLOAD_BENCHMARK(BM_URLSessionDownload);

@@ -4,9 +4,11 @@
 // text changes (the table reloaded and laid out again). Each is measured
 // against the frame budget of a 120 Hz display: the "frame share" counter is
 // the time per layout over 8.33 ms, and the budget itself runs as the baseline.
+// Only the layout is timed: not the screen's teardown, nor the checks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,16 +92,18 @@ void BM_TableScreenFromScratch(benchmark::State& state) {
     double seconds = 0;
     std::size_t rowsInView = 0;
     for (auto _ : state) {
-        seconds += timed([&] {
-            Screen screen;
-            rowsInView = screen.table()->visibleRows().size();
-        });
+        std::unique_ptr<Screen> screen;
+        double took = timed([&] { screen = std::make_unique<Screen>(); });
+        state.SetIterationTime(took);
+        seconds += took;
+        rowsInView = screen->table()->visibleRows().size();
+        screen.reset();  // the teardown is not part of the layout
     }
     if (rowsInView < 5 || rowsInView >= kRows) state.SkipWithError("wrong layout");
     state.counters["rows in view"] = static_cast<double>(rowsInView);
     reportFrameShare(state, seconds);
 }
-BENCHMARK(BM_TableScreenFromScratch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableScreenFromScratch)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_TableScreenAfterOneTextChange(benchmark::State& state) {
     resetTexts();
@@ -110,16 +114,18 @@ void BM_TableScreenAfterOneTextChange(benchmark::State& state) {
     for (auto _ : state) {
         shortened = !shortened;
         rowTexts()[2] = shortened ? "Row 2" : rowTexts()[3];
-        seconds += timed([&] {
+        double took = timed([&] {
             objc::send(table, SEL_("reloadData"));
             uikit::layoutPendingWindows();
         });
+        state.SetIterationTime(took);
+        seconds += took;
         if (shortened) shortHeight = table->rectForRow({0, 2})->size.height;
     }
     if (shortHeight <= 0 || shortHeight >= table->rectForRow({0, 3})->size.height) state.SkipWithError("wrong layout");
     reportFrameShare(state, seconds);
 }
-BENCHMARK(BM_TableScreenAfterOneTextChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableScreenAfterOneTextChange)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 

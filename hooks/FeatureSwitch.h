@@ -1,12 +1,14 @@
 #pragma once
 
 // A feature switch: a bool in the host app's standard user defaults under one
-// key; an absent key reads as off. It is read at every call and never cached,
-// so a change in the settings takes effect at the next hooked call.
+// key; an absent key reads as off. It is read live at every call and never
+// cached, so a change in the settings takes effect at the next hooked call.
 // A switch is a constant (declare it constinit): it exists before any of the
 // library's code runs, whatever the order of initialisers.
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -17,26 +19,43 @@ class FeatureSwitch {
 public:
     constexpr explicit FeatureSwitch(const char* key) : key_(key) {}
 
-    // Every hooked host call asks this, on whatever thread the host calls on. The
-    // defaults are borrowed rather than taken through `standardUserDefaults`
-    // (whose owned result would retain and release the one shared object from
-    // every thread); the read itself is still the message the host and the
-    // settings page see.
-    bool isOn() const { return objc::send<bool>(&NSUserDefaults::standard(), SEL_("boolForKey:"), keyObject()); }
+    // Every hooked host call asks this, on whatever thread the host calls on.
+    // The switch holds the stored flag of its key (which every change to the key
+    // updates in place) and reads it with one load, as long as the standard
+    // defaults are the ones it was taken from.
+    bool isOn() const {
+        const Binding* binding = binding_.load(std::memory_order_acquire);
+        if (binding && binding->defaults == &NSUserDefaults::standard()) [[likely]]
+            return binding->on->load(std::memory_order_acquire);
+        return bindAndRead();
+    }
 
 private:
-    // The key object is made at the first read and kept for the life of the
-    // process, like a constant string; a thread that loses the race drops its copy.
-    id keyObject() const {
-        if (id made = keyObject_.load(std::memory_order_acquire)) return made;
-        objc::ObjectRef fresh = objc::str(key_);
-        id expected = nullptr;
-        if (keyObject_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) return fresh.leak();
-        return expected;
+    struct Binding {
+        const NSUserDefaults* defaults;
+        const std::atomic<bool>* on;
+    };
+
+    // The first read, or the first since the standard defaults were replaced:
+    // takes the flag, or reads through the message when the store gives none.
+    [[gnu::noinline]] bool bindAndRead() const {
+        NSUserDefaults& defaults = NSUserDefaults::standard();
+        const std::atomic<bool>* on = defaults.liveBool(key_);
+        if (!on) return objc::send<bool>(&defaults, SEL_("boolForKey:"), objc::str(key_));
+        auto* fresh = new Binding{&defaults, on};
+        {
+            // Kept for the process: another thread may still be reading an older one.
+            static std::mutex lock;
+            static auto* kept = new std::vector<const Binding*>;
+            std::lock_guard guard(lock);
+            kept->push_back(fresh);
+        }
+        binding_.store(fresh, std::memory_order_release);
+        return on->load(std::memory_order_acquire);
     }
 
     const char* key_;
-    mutable std::atomic<id> keyObject_{nullptr};
+    mutable std::atomic<const Binding*> binding_{nullptr};
 };
 
 }  // namespace vorl

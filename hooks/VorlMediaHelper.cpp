@@ -2,10 +2,12 @@
 
 #include "platform/foundation/Block.h"
 #include "platform/foundation/Containers.h"
+#include "platform/foundation/FileCopy.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSURL.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/SerialQueue.h"
 #include "platform/hud/ProgressHUD.h"
@@ -241,9 +243,13 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
     ObjectRef documents = objc::send<ObjectRef>(folders, SEL_("firstObject"));
     ObjectRef name = objc::send<ObjectRef>(response, SEL_("suggestedFilename"));
     ObjectRef copy = objc::send<ObjectRef>(documents, SEL_("URLByAppendingPathComponent:"), name);
-    // Replaces any earlier copy of that name; a clone or an in-kernel copy, never read whole into memory.
+    // Replaces any earlier copy of that name. Both names are dropped before
+    // this call returns and neither is written again, so where the file system
+    // cannot clone, a second name for the download (a hard link) serves as the
+    // copy: nothing is read or written.
     if (copy) discard(copy);
-    objc::send<bool>(manager, SEL_("copyItemAtURL:toURL:error:"), location, copy, nullptr);
+    if (auto *from = objc::as<NSURL>(location), *to = objc::as<NSURL>(copy.get()); from && to && from->isFile() && to->isFile())
+        platform::cloneOrLinkFile(from->path(), to->path());
 
     ObjectRef extension = objc::send<ObjectRef>(copy, SEL_("pathExtension"));
     if (copy && objc::send<bool>(obj, SEL_("isVideo:"), extension)) {

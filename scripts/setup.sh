@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libplist-dev libplist-utils libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev libssl-dev
-  libreadline-dev curl
+  libreadline-dev curl valgrind
   libfreetype-dev fonts-dejavu-core zlib1g-dev
 )
 missing=()

@@ -67,21 +67,22 @@ std::string contentTypeOf(const std::string& path) {
     return "application/octet-stream";
 }
 
-// Waits until the server's loop runs: a stop() before that would be lost.
+// Bound and listening at once: requests wait in the backlog until the loop,
+// started on `thread`, accepts them. Nothing waits for the loop here.
 void startListening(httplib::Server& server, std::thread& thread, int& port) {
     port = server.bind_to_any_port("127.0.0.1");
     if (port <= 0) throw CommandError("the loopback server cannot listen");
-    // Bound and listening already: requests wait in the backlog until the loop accepts them.
     thread = std::thread([&server] { server.listen_after_bind(); });
+}
+
+// A stop() before the loop runs would be lost, so it waits for the loop first;
+// by the time anything stops the server, the loop has long been running.
+void stopListening(httplib::Server& server, std::thread& thread) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server.is_running()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            server.stop();
-            thread.join();
-            throw CommandError("the loopback server did not start");
-        }
-        std::this_thread::yield();
-    }
+    while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server.stop();
+    thread.join();
 }
 
 }  // namespace
@@ -181,10 +182,8 @@ void LoopbackServer::stop() {
         stopping_ = true;
     }
     stallsReleased_.notify_all();
-    running_->http.stop();
-    running_->https.stop();
-    running_->httpThread.join();
-    running_->httpsThread.join();
+    stopListening(running_->http, running_->httpThread);
+    stopListening(running_->https, running_->httpsThread);
     running_.reset();
 }
 

@@ -14,13 +14,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Never destroyed: the exit handler that removes the folder runs after the
+// static destructors of everything made since it was registered.
 const fs::path& benchRoot() {
-    static const fs::path root = [] {
-        fs::path path = fs::temp_directory_path() / ("vorl-bench-defaults-" + std::to_string(getpid()));
-        std::atexit([] { fs::remove_all(benchRoot()); });
+    static const fs::path* root = [] {
+        auto* path = new fs::path(fs::temp_directory_path() / ("vorl-bench-defaults-" + std::to_string(getpid())));
+        std::atexit([] {
+            NSUserDefaults::resetStandard();  // its pending write would make the folder again
+            std::error_code ignored;
+            fs::remove_all(benchRoot(), ignored);
+        });
         return path;
     }();
-    return root;
+    return *root;
 }
 }  // namespace
 

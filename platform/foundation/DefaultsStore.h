@@ -41,6 +41,13 @@ public:
         const Cell* cell = remembered(keyObject, key);
         return cell ? cell->on.load(std::memory_order_relaxed) : boolForNewKey(keyObject, key);
     }
+    // Any thread. The flag that holds `key`'s truth, updated in place by every
+    // set, for a reader that keeps it and reads it live; the key gets a cell when
+    // absent. Valid as long as the store; nullptr when no cell can be given.
+    const std::atomic<bool>* liveBool(std::string_view key) noexcept {
+        const Cell* cell = cellForReading(key);
+        return cell ? &cell->on : nullptr;
+    }
     // Any thread. The stored value itself: values are immutable.
     objc::ObjectRef objectForKey(std::string_view key) const;
     // Any thread. `value` must be immutable; nil removes the key.

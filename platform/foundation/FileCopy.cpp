@@ -61,16 +61,31 @@ bool copyFile(const fs::path& from, const fs::path& to) {
     if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.fd < 0) return false;
-    bool ok = ::ioctl(out.fd, FICLONE, in.fd) == 0;
+    // A failed clone leaves the new file empty. Not truncating it keeps ext4
+    // from writing the whole copy out at close (it does so for a file
+    // truncated to nothing and then written, to guard a replacement).
+    bool ok = ::ioctl(out.fd, FICLONE, in.fd) == 0 || kernelCopy(in.fd, out.fd, info.st_size);
     if (!ok) {
-        // Whatever the clone attempt left is started over.
-        ok = ::ftruncate(out.fd, 0) == 0 && kernelCopy(in.fd, out.fd, info.st_size);
-        if (!ok)
-            ok = ::ftruncate(out.fd, 0) == 0 && ::lseek(in.fd, 0, SEEK_SET) == 0 && ::lseek(out.fd, 0, SEEK_SET) == 0 &&
-                 plainCopy(in.fd, out.fd);
+        // Whatever the in-kernel copy left is started over.
+        ok =
+            ::ftruncate(out.fd, 0) == 0 && ::lseek(in.fd, 0, SEEK_SET) == 0 && ::lseek(out.fd, 0, SEEK_SET) == 0 &&
+            plainCopy(in.fd, out.fd);
     }
     if (!ok) ::unlink(to.c_str());
     return ok;
+}
+
+bool cloneOrLinkFile(const fs::path& from, const fs::path& to) {
+    {
+        Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+        Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (out.fd < 0) return false;
+        if (::ioctl(out.fd, FICLONE, in.fd) == 0) return true;
+    }
+    ::unlink(to.c_str());  // the empty file the clone attempt made
+    return linkNew(from, to) == Placed::Done || copyFile(from, to);
 }
 
 Placed linkNew(const fs::path& from, const fs::path& to) {

@@ -13,6 +13,11 @@ namespace platform {
 // then removed.
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// A copy of `from` at `to` (which must not exist yet) for a file that neither
+// name is written through again: a clone where the file system shares
+// extents, else a second name for the same file (a hard link), else a copy.
+bool cloneOrLinkFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 enum class Placed { Done, NameTaken, Failed };
 
 // Gives the file at `from` the new name `to` as well (a hard link), never

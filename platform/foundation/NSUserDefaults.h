@@ -42,6 +42,8 @@ struct NSUserDefaults : objc_object {
     bool boolForKey(std::string_view key) const noexcept { return store_.boolForKey(key); }
     // The same for a key object's text, remembered by the object (see DefaultsStore).
     bool boolForKey(const void* keyObject, std::string_view key) noexcept { return store_.boolForKey(keyObject, key); }
+    // A key's truth kept live by every change (see DefaultsStore::liveBool); valid for the process.
+    const std::atomic<bool>* liveBool(std::string_view key) noexcept { return store_.liveBool(key); }
     objc::ObjectRef objectForKey(std::string_view key) const { return store_.objectForKey(key); }
     // Stores an immutable copy (nil removes); a value no property list can hold
     // is refused with a console line.

@@ -1,86 +1,107 @@
 #pragma once
 
-// Per-class method caches: open-addressed tables probed without a lock.
+// Per-class method caches: open-addressed tables probed without a lock and
+// without a store.
 //
-// A table is filled in place under the runtime lock (an entry is complete
-// before its selector is published) and replaced wholesale when the class's
-// methods change. A replaced table is freed once no send can still be probing
-// it: each thread brackets its probe with a sequence number of its own (odd
-// while probing), and the writer, after a process-wide memory barrier, frees a
-// retired table once every thread that was probing then has moved on.
+// A table is filled in place under the runtime lock (an entry's parts are
+// stored before its selector). A send reads the table's generation before and
+// after its probe: when the class's methods change, its table is emptied in
+// place under a new generation, so a probe that raced with the change sees it
+// and takes the slow path. A table that grows is replaced by one twice its
+// size; the smaller one is kept with the class for good (a send may still be
+// reading it, and nothing ever writes it again), which bounds what is kept to
+// the size of the class's own table.
+//
+// An entry answers a selector sent with one signature record: the signature is
+// part of the key, so a send whose record matches finds its entry, and any
+// other send falls to the slow path, which checks and raises.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "Object.h"
 #include "Signature.h"
 
 struct objc_method;
 
+// Every part is atomic: a probe may read an entry while the table is emptied.
+// The writer stores with release, so a probe that reads a part written after a
+// change also reads the change's generation.
 struct alignas(32) MethodCacheEntry {
-    std::atomic<SEL> sel{nullptr};        // published last, never changed after
-    const objc::Signature* sig = nullptr;  // nullptr: the class does not answer sel
-    objc::GenericImp imp = nullptr;
-    objc_method* method = nullptr;
+    std::atomic<SEL> sel{nullptr};                 // stored last
+    std::atomic<const objc::Signature*> sig{nullptr};  // nullptr: the class does not answer sel
+    std::atomic<objc::GenericImp> imp{nullptr};
+    std::atomic<objc_method*> method{nullptr};
 };
 
 // The entries follow the header in the same allocation, so a probe needs no
-// load to find them; each entry sits within one cache line.
+// load to find them; each entry sits within one cache line. A class without a
+// table has the shared empty one, so a probe need not test for none.
 struct alignas(32) MethodCache {
     static MethodCache* create(std::size_t capacity);
-    static void destroy(const MethodCache* cache);
+    static const MethodCache* none();
+    constexpr explicit MethodCache(std::size_t capacity)
+        : shape((capacity - 1) * sizeof(MethodCacheEntry)) {}
 
-    std::size_t mask;
+    // One load gives a probe both what it needs to find an entry and what it
+    // checks afterwards: the low 32 bits are the mask of an entry's byte
+    // offset, the high 32 the generation, advanced each time the table is
+    // emptied (a probe would have to stall through 2^32 of them to be fooled).
+    std::atomic<std::uint64_t> shape;
     std::size_t used = 0;  // written under the runtime lock only
 
-    MethodCacheEntry* entries() { return reinterpret_cast<MethodCacheEntry*>(this + 1); }
-    const MethodCacheEntry* entries() const { return reinterpret_cast<const MethodCacheEntry*>(this + 1); }
+    static constexpr std::uint64_t kGeneration = std::uint64_t{1} << 32;
 
-    static std::size_t start(SEL sel, std::size_t mask) {
-        // Selectors are interned heap records, so their addresses spread well.
-        return (reinterpret_cast<std::uintptr_t>(sel) >> 4) & mask;
+    std::size_t capacity() const {
+        return (static_cast<std::uint32_t>(shape.load(std::memory_order_relaxed)) / sizeof(MethodCacheEntry)) + 1;
+    }
+    // Where a probe for `sel` starts: selectors are interned heap records, so
+    // the bits of their addresses above the allocation's alignment spread well.
+    static std::uint32_t start(SEL sel, std::uint64_t shape) {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sel) << 1) &
+               static_cast<std::uint32_t>(shape);
+    }
+    static std::uint32_t next(std::uint32_t offset, std::uint64_t shape) {
+        return (offset + static_cast<std::uint32_t>(sizeof(MethodCacheEntry))) & static_cast<std::uint32_t>(shape);
+    }
+    const MethodCacheEntry& at(std::uint32_t offset) const {
+        return *reinterpret_cast<const MethodCacheEntry*>(reinterpret_cast<const char*>(this + 1) + offset);
+    }
+    MethodCacheEntry& at(std::uint32_t offset) {
+        return *reinterpret_cast<MethodCacheEntry*>(reinterpret_cast<char*>(this + 1) + offset);
     }
 };
 
 namespace objc::detail {
 
-// One per thread that has sent a message; never freed, reused after the thread ends.
-struct CacheReader {
-    std::atomic<std::uint64_t> sequence{0};  // odd while probing
-    std::atomic<bool> inUse{true};
-    CacheReader* next = nullptr;
+// An entry copied out of a table.
+struct FoundEntry {
+    bool found = false;
+    const objc::Signature* sig = nullptr;
+    objc::GenericImp imp = nullptr;
+    objc_method* method = nullptr;
 };
 
-// The calling thread's record; nullptr until its first send takes the slow path.
-[[gnu::tls_model("initial-exec")]] extern thread_local constinit CacheReader* currentReader;
-
-// Registers the calling thread as a reader.
-CacheReader* registerReader();
-
-// Bracket a probe. The writer's process-wide barrier orders the odd store
-// before the probe's loads, so the reader pays no fence of its own.
-[[gnu::always_inline]] inline std::uint64_t enterProbe(CacheReader* reader) noexcept {
-    std::uint64_t entered = reader->sequence.load(std::memory_order_relaxed) + 1;
-    reader->sequence.store(entered, std::memory_order_relaxed);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    return entered;
-}
-[[gnu::always_inline]] inline void leaveProbe(CacheReader* reader, std::uint64_t entered) noexcept {
-    reader->sequence.store(entered + 1, std::memory_order_release);
-}
-
-// The entry for `sel` in `cache`, or nullptr. Only valid inside a probe.
-inline const MethodCacheEntry* findEntry(const MethodCache* cache, SEL sel) {
-    if (!cache) return nullptr;
-    const std::size_t mask = cache->mask;
-    const MethodCacheEntry* entries = cache->entries();
-    for (std::size_t i = MethodCache::start(sel, mask);; i = (i + 1) & mask) {
-        SEL s = entries[i].sel.load(std::memory_order_acquire);
-        if (s == sel) return &entries[i];
-        if (!s) return nullptr;
+// The first entry for `sel` in `cache` keyed by signature record `sig` (any
+// when nullptr), copied out, or nothing. The copy is checked against the
+// table's generation, so it is a consistent view of some moment during the call.
+inline FoundEntry findEntry(const MethodCache* cache, SEL sel, const objc::Signature* sig = nullptr) {
+    const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
+    std::uint32_t offset = MethodCache::start(sel, shape);
+    for (std::size_t probes = 0; probes <= static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry);
+         ++probes, offset = MethodCache::next(offset, shape)) {
+        const MethodCacheEntry& entry = cache->at(offset);
+        SEL s = entry.sel.load(std::memory_order_acquire);
+        if (s == sel && (!sig || entry.sig.load(std::memory_order_acquire) == sig)) {
+            FoundEntry e{true, entry.sig.load(std::memory_order_acquire), entry.imp.load(std::memory_order_acquire),
+                         entry.method.load(std::memory_order_acquire)};
+            if (cache->shape.load(std::memory_order_relaxed) != shape) return {};
+            return e;
+        }
+        if (!s) break;
     }
+    return {};
 }
 
 }  // namespace objc::detail

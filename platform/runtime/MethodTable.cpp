@@ -72,10 +72,9 @@ bool class_respondsToSelector(Class cls, SEL sel) { return cls && sel && objc::l
 namespace objc {
 
 Method lookupMethodSlow(Class cls, SEL sel) {
-    detail::registerReader();  // later lookups on this thread may use the caches
     std::lock_guard guard(runtimeLock());
     Method m = findInChainLocked(cls, sel);
-    cacheLocked(cls, sel, m);
+    cacheLocked(cls, sel, m ? m->sig : nullptr, m);
     return m;
 }
 
@@ -89,10 +88,21 @@ GenericImp superImp(Class cls, id self, SEL sel, const Signature& want) {
 }
 
 GenericImp impSlow(id self, SEL sel, const Signature& want) {
-    Method m = lookupMethod(self->isa, sel);
+    if (FoundEntry e = findEntry(self->isa->cache.load(std::memory_order_acquire), sel, &want); e.found && e.method)
+        return e.imp;
+    Method m = nullptr;
+    {
+        std::lock_guard guard(runtimeLock());
+        m = findInChainLocked(self->isa, sel);
+        // A send with another library's record of the same signature gets an entry of its own.
+        if (m && sameSignature(*m->sig, want)) {
+            cacheLocked(self->isa, sel, &want, m);
+            return m->imp.load(std::memory_order_acquire);
+        }
+        if (!m) cacheLocked(self->isa, sel, nullptr, nullptr);
+    }
     if (!m) throwUnrecognized(self, sel);
-    if (!sameSignature(*m->sig, want)) throwMismatch(self, sel, *m->sig, want);
-    return m->imp.load(std::memory_order_acquire);
+    throwMismatch(self, sel, *m->sig, want);
 }
 
 }  // namespace detail

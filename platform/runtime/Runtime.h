@@ -135,8 +135,9 @@ struct objc_class : objc_object {
     std::vector<Class> subclasses;
     // own methods by selector; guarded by the runtime lock
     std::vector<Method> methods;
-    // lookup cache, replaced wholesale on change; read without a lock
-    std::atomic<const MethodCache*> cache{nullptr};
+    // lookup cache, emptied in place on change, replaced when it grows; read without a lock
+    std::atomic<const MethodCache*> cache{MethodCache::none()};
+    std::vector<const MethodCache*> outgrownCaches;  // kept for sends still reading them; runtime lock
 };
 
 // --- message sending ---------------------------------------------------------
@@ -187,8 +188,9 @@ R convertResult(ObjectRef&& r, SEL sel) {
     }
 }
 
-// Out of line: the implementation of `sel` for `self` when the cache has no
-// entry of exactly this signature record; raises what a failed send raises.
+// Out of line: the implementation of `sel` for `self` when the first entry
+// probed is not keyed by `sel` and this signature record: the rest of the
+// probe, then the method tables; raises what a failed send raises.
 [[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
 
 template <class RN, class... A>
@@ -197,28 +199,20 @@ template <class RN, class... A>
     return reinterpret_cast<Fn>(impSlow(self, sel, ImpTraits<Fn>::signature()))(self, sel, a...);
 }
 
-// Calls the implementation of `sel` for `self`: a cache probe and the call
-// when the cache holds it under this very signature record, the rest out of line.
+// Calls the implementation of `sel` for `self`: the entry where the cache's
+// probe for `sel` starts, when it is keyed by `sel` and this very signature
+// record, and the call; the rest of the probe, and what a miss does, out of
+// line. The probe stores nothing (see MethodCache.h).
 template <class RN, class... A>
 [[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
-    if (CacheReader* reader = currentReader) [[likely]] {
-        std::uint64_t entered = enterProbe(reader);
-        if (const MethodCache* cache = self->isa->cache.load(std::memory_order_acquire)) [[likely]] {
-            const std::size_t mask = cache->mask;
-            const MethodCacheEntry* entries = cache->entries();
-            for (std::size_t i = MethodCache::start(sel, mask);; i = (i + 1) & mask) {
-                SEL s = entries[i].sel.load(std::memory_order_acquire);
-                if (s == sel) [[likely]] {
-                    if (entries[i].sig != &ImpTraits<Fn>::signature()) [[unlikely]] break;
-                    auto fn = reinterpret_cast<Fn>(entries[i].imp);
-                    leaveProbe(reader, entered);
-                    return fn(self, sel, a...);
-                }
-                if (!s) break;
-            }
-        }
-        leaveProbe(reader, entered);
+    const MethodCache* cache = self->isa->cache.load(std::memory_order_acquire);
+    const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
+    const MethodCacheEntry& entry = cache->at(MethodCache::start(sel, shape));
+    if (entry.sel.load(std::memory_order_acquire) == sel &&
+        entry.sig.load(std::memory_order_acquire) == &ImpTraits<Fn>::signature()) [[likely]] {
+        auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
+        if (cache->shape.load(std::memory_order_relaxed) == shape) [[likely]] return fn(self, sel, a...);
     }
     return dispatchSlow<RN, A...>(self, sel, a...);
 }
@@ -352,13 +346,9 @@ Ref<T> createInstance(Class cls) {
 }  // namespace objc
 
 inline Method objc::lookupMethod(Class cls, SEL sel) {
-    if (detail::CacheReader* reader = detail::currentReader) {
-        std::uint64_t entered = detail::enterProbe(reader);
-        const MethodCacheEntry* e = detail::findEntry(cls->cache.load(std::memory_order_acquire), sel);
-        Method m = e ? e->method : nullptr;  // an entry without a method: known to be absent
-        detail::leaveProbe(reader, entered);
-        if (e) return m;
-    }
+    // An entry without a method: known to be absent.
+    if (detail::FoundEntry e = detail::findEntry(cls->cache.load(std::memory_order_acquire), sel); e.found)
+        return e.method;
     return lookupMethodSlow(cls, sel);
 }
 

@@ -22,14 +22,9 @@ void ensureRootClass();
 // Drops the lookup caches of `cls` and of every class below it. Lock held.
 void flushCaches(Class cls);
 
-// Records in `cls`'s cache what a send of `sel` finds (`m`, or nothing). Lock held.
-void cacheLocked(Class cls, SEL sel, Method m);
-
-// Frees replaced caches once no send can be probing them. Lock held.
-void retireCaches(std::vector<const MethodCache*> caches);
-
-// Replaced caches not yet freed; for tests. Lock held.
-std::size_t retiredCachesPending();
+// Records in `cls`'s cache what a send of `sel` with signature record `sig`
+// finds (`m`, or nothing: then `sig` is nullptr). Lock held.
+void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m);
 
 // Lock held.
 Method ownMethodLocked(Class cls, SEL sel);

@@ -2,7 +2,9 @@
 
 #include "HooksTestSupport.h"
 #include "platform/foundation/Block.h"
+#include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/NSUserDefaults.h"
 
 using objc::ObjectRef;
 
@@ -129,6 +131,48 @@ TEST_F(SwitchGateTest, AStoryThatEndsWithAutoAdvanceOffStaysWhereItIs) {
     objc::send(bucket, SEL_("mediaViewDidPlayToEnd:"), objc::str("video"));
     EXPECT_EQ(objc::send<long>(bucket, SEL_("currentStoryIndex")), 1);
     EXPECT_EQ(count("host: showing story 2 of 3 by Bob"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The gate reads the stored value live, whichever way it changes: a flip, a
+// stored object (its truth), a removal, and defaults loaded anew from the file.
+TEST_F(SwitchGateTest, TheGateFollowsEveryChangeOfTheStoredValue) {
+    auto defaults = [] {
+        return objc::send<ObjectRef>(objc::requireClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+    };
+    const char* notice = "host: typing notice sent (\"Alice\")";
+    auto hostRan = [&] {
+        std::size_t before = count(notice);
+        objc::send(coordinator, SEL_("notifyUserDidBeginTyping:"), objc::str("Alice"));
+        return count(notice) == before + 1;
+    };
+    ObjectRef key = objc::str("disableTypingStatus");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool hostRuns;
+    };
+    const Step steps[] = {
+        {"flipped on", [&] { objc::send(defaults(), SEL_("setBool:forKey:"), true, key); }, false},
+        {"a number 0", [&] { objc::send(defaults(), SEL_("setObject:forKey:"), NSNumber::make(0L), key); }, true},
+        {"the text YES", [&] { objc::send(defaults(), SEL_("setObject:forKey:"), objc::str("YES"), key); }, false},
+        {"removed", [&] { objc::send(defaults(), SEL_("removeObjectForKey:"), key); }, true},
+        {"on, then loaded anew",
+         [&] {
+             objc::send(defaults(), SEL_("setBool:forKey:"), true, key);
+             NSUserDefaults::resetStandard();
+         },
+         false},
+        {"off in the new defaults", [&] { objc::send(defaults(), SEL_("setBool:forKey:"), false, key); }, true},
+    };
+    EXPECT_TRUE(hostRan());
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(hostRan(), step.hostRuns) << step.what;
+    }
 }
 
 }  // namespace

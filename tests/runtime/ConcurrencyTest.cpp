@@ -59,22 +59,39 @@ TEST(Concurrency, SendsOnSeveralThreadsWhileHooksAreInstalled) {
     EXPECT_EQ(send<long>(objc::makeObject(subclasses[0]), SEL_("value")), 8);
 }
 
-TEST(Concurrency, ReplacedCachesAreFreedOnceNoSendCanReadThem) {
+// Caches emptied while other threads send, and grown past their size: what the
+// runtime keeps for sends still reading old tables stays with the tables'
+// sizes, however many changes there are.
+TEST(Concurrency, KeptCachesStayBoundedWhileMethodsChange) {
     Class base = objc::ClassBuilder(uniqueName("Churned"), "NSObject").method("value", &value).build();
     std::vector<Class> subclasses;
     for (int i = 0; i < 4; ++i) subclasses.push_back(objc::ClassBuilder(uniqueName("ChurnedSub"), base).build());
 
     Senders senders(subclasses, [](long v) { return v == 7; }, false);
-    for (int i = 0; i < 300; ++i) {
-        std::string sel = "churn" + std::to_string(i);
-        class_addMethod(base, sel_registerName(sel), &value, "q@:");
+    ObjectRef obj = objc::makeObject(base);
+    // Each new method empties the tables; sending every selector so far now
+    // and then fills the base's table again, so it grows as well.
+    auto churn = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            class_addMethod(base, sel_registerName("churn" + std::to_string(i)), &value, "q@:");
+            if (i % 50 == 49)
+                for (int j = 0; j <= i; ++j) send<long>(obj, sel_registerName("churn" + std::to_string(j)));
+        }
+    };
+    churn(0, 100);
+    std::size_t keptAfter100 = 0;
+    {
+        std::lock_guard guard(objc::internal::runtimeLock());
+        keptAfter100 = base->outgrownCaches.size();
     }
+    churn(100, 300);
     EXPECT_EQ(senders.stop(), 0);
 
-    // Nothing is probing now: the next change frees every table replaced so far.
-    class_addMethod(base, SEL_("churnDone"), &value, "q@:");
     std::lock_guard guard(objc::internal::runtimeLock());
-    EXPECT_EQ(objc::internal::retiredCachesPending(), 0u);
+    // One table per doubling (16 to 256 entries) below the 512 that hold 300 selectors.
+    EXPECT_GE(keptAfter100, 3u);
+    EXPECT_LE(base->outgrownCaches.size(), 5u);
+    for (Class sub : subclasses) EXPECT_LE(sub->outgrownCaches.size(), 1u);
 }
 
 }  // namespace
