@@ -3,6 +3,8 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -12,7 +14,9 @@
 
 namespace sim {
 
-void runShell(Session& session) {
+Status runShell(Session& session) {
+    bool typed = isatty(STDIN_FILENO);
+    Status worst = kOk;
     std::cout << "vorl-sim shell: type help for the commands, Ctrl-D to leave" << std::endl;
     while (!session.finished) {
         std::unique_ptr<char, decltype(&std::free)> line(readline("vorl> "), &std::free);
@@ -25,7 +29,10 @@ void runShell(Session& session) {
         std::cout.flush();
         if (outcome.status == kExpectationFailed) std::cerr << "expectation failed: " << outcome.message << std::endl;
         if (outcome.status == kCommandFailed) std::cerr << "error: " << outcome.message << std::endl;
+        if (!typed && outcome.status != kOk && (worst == kOk || outcome.status == kExpectationFailed))
+            worst = outcome.status;
     }
+    return worst;
 }
 
 }  // namespace sim

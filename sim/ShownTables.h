@@ -2,6 +2,7 @@
 
 // The tables on screen and their rows as a person reads them.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,11 @@ std::vector<std::string> shownTexts(UIView* view);
 struct FoundRow {
     objc::Ref<UITableView> table;
     UITableView::Path path;
+    std::string text;  // the label's text that matched
 };
 std::optional<FoundRow> findRow(const std::string& text, const std::vector<objc::Ref<UITableView>>& tables);
+// The same, for the first label whose text `matches`.
+std::optional<FoundRow> findRow(const std::function<bool(const std::string&)>& matches,
+                                const std::vector<objc::Ref<UITableView>>& tables);
 
 }  // namespace sim

@@ -119,6 +119,14 @@ void NSURLSession::resume(NSURLSessionTask* task) {
 }
 
 void NSURLSession::taskFinished(NSURLSessionTask* task) {
+    if (platform::tracing("network")) {
+        auto* http = objc::as<NSHTTPURLResponse>(task->response().get());
+        objc::Ref<NSError> error = task->error();
+        platform::trace("network", task->url->absolute + " answered " +
+                                       (error ? "nothing: " + error->description
+                                        : http ? "status " + std::to_string(http->statusCode)
+                                               : std::string("without a status")));
+    }
     bool idleAndInvalid = false;
     {
         std::lock_guard guard(lock_);

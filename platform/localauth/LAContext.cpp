@@ -112,6 +112,7 @@ void LAContext::evaluate(long policy, const std::string& reason, id reply) {
     platform::MainQueue::shared().after(kOwnerAnswerSeconds, [held, prompt] {
         takeDownPrompt(prompt);
         Answer answer = platform::Device::shared().authAnswer;
+        platform::Transcript::shared().add("localauth: answered " + platform::Device::nameOf(answer));
         replyQueue().async([held, answer] { replyWith(held.get(), answer); });
     });
 }
