@@ -55,7 +55,8 @@ private:
     void waitForRelease();
 };
 
-// The examples folder: installed beside the program, or else the source tree's.
+// The examples folder: installed beside the program or in <prefix>/share/vorl,
+// or else the source tree's.
 std::filesystem::path examplesFolder();
 
 }  // namespace sim

@@ -29,12 +29,17 @@ namespace sim {
 
 namespace {
 
-// The demo scenario: installed next to the program, or else in the source tree it was built from.
-fs::path findDemo() {
+// The demo scenario, in the examples folder.
+fs::path findDemo() { return examplesFolder() / "demo.vorl"; }
+
+// The host app's bundle: beside the program's folder in the build tree, or where
+// `cmake --install` puts it (<prefix>/lib/vorl).
+fs::path hostBundle() {
+    fs::path bundle = host::HostApp::defaultBundle();
     std::error_code ec;
-    fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path() / "examples" / "demo.vorl";
-    if (!ec && fs::exists(installed)) return installed;
-    return fs::path(VORL_EXAMPLES_DIR) / "demo.vorl";
+    fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "lib" / "vorl" /
+                         bundle.filename();
+    return !fs::exists(bundle, ec) && fs::exists(installed, ec) ? installed : bundle;
 }
 
 void printHelp() {
@@ -156,7 +161,7 @@ int runProgram(std::span<const std::string> arguments) {
     }
     try {
         DataRoot dataRoot(options->dataRoot, options->fresh);
-        platform::Containers::shared().configure(dataRoot.path(), host::HostApp::defaultBundle());
+        platform::Containers::shared().configure(dataRoot.path(), hostBundle());
         if (options->command == "paths") {
             printPaths(dataRoot);
             return kOk;

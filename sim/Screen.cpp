@@ -5,6 +5,7 @@
 
 #include "HudOnScreen.h"
 #include "NearMatch.h"
+#include "ShownTables.h"
 #include "ScreenContents.h"
 #include "UIKitScreen.h"
 #include "platform/foundation/MainQueue.h"
@@ -111,6 +112,8 @@ std::set<UIViewController*> seenScreens() {
 }
 }  // namespace
 
+std::vector<std::string> rowTextsOnTop() { return rowTextsIn(tablesOn(touchableScreen())); }
+
 void touchAndSettle(const std::function<void()>& touch) {
     std::set<UIViewController*> before = seenScreens();
     touch();
@@ -131,8 +134,6 @@ std::string onTopMessage() {
     return "on top is " + nameOf(top);
 }
 
-namespace {
-// What a tap reaches, top first: the HUDs' buttons over the top screen, then that screen's titles.
 std::vector<std::string> touchableTitles() {
     std::vector<std::string> titles;
     auto items = drawn();
@@ -146,7 +147,6 @@ std::vector<std::string> touchableTitles() {
     }
     return titles;
 }
-}  // namespace
 
 bool tap(const std::string& title, std::string* error) {
     auto items = drawn();

@@ -66,6 +66,11 @@ std::string coveredMessage(const std::string& what);
 // a bound, so a stalled one stays in flight), as `open tour` does.
 void touchAndSettle(const std::function<void()>& touch);
 
+// What a tap reaches, top first: the HUDs' buttons over the top screen, then that screen's titles.
+std::vector<std::string> touchableTitles();
+// The first text of each row in view on the top screen's tables.
+std::vector<std::string> rowTextsOnTop();
+
 // "on top is <the top-most thing>", for a touch that found nothing.
 std::string onTopMessage();
 

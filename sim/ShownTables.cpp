@@ -27,6 +27,17 @@ std::vector<objc::Ref<UITableView>> tablesOn(UIViewController* screen) {
     return found;
 }
 
+std::vector<std::string> rowTextsIn(const std::vector<objc::Ref<UITableView>>& tables) {
+    uikit::layoutPendingWindows();
+    std::vector<std::string> rows;
+    for (auto& table : tables) {
+        table->layoutIfNeeded();
+        for (auto& path : table->visibleRows())
+            if (auto texts = shownTexts(table->visibleCell(path)); !texts.empty()) rows.push_back(texts.front());
+    }
+    return rows;
+}
+
 std::vector<std::string> shownTexts(UIView* view) {
     std::vector<std::string> texts;
     std::function<void(UIView*)> walk = [&](UIView* v) {

@@ -16,6 +16,8 @@ namespace sim {
 std::vector<objc::Ref<UITableView>> shownTables();
 // The tables shown on `screen` (in its view and below it), bottom first.
 std::vector<objc::Ref<UITableView>> tablesOn(UIViewController* screen);
+// The first text of each row in view on `tables`.
+std::vector<std::string> rowTextsIn(const std::vector<objc::Ref<UITableView>>& tables);
 // The texts of the labels shown in `view` and below it, in order.
 std::vector<std::string> shownTexts(UIView* view);
 // The row of one of `tables` with a label reading `text`, found as a person

@@ -26,17 +26,6 @@ std::optional<FoundRow> lookWithoutTouching(const std::function<bool(const std::
     return found;
 }
 
-// The first text of each row in view on `tables`.
-std::vector<std::string> rowsInView(const std::vector<objc::Ref<UITableView>>& tables) {
-    std::vector<std::string> rows;
-    for (auto& table : tables) {
-        table->layoutIfNeeded();
-        for (auto& path : table->visibleRows())
-            if (auto texts = shownTexts(table->visibleCell(path)); !texts.empty()) rows.push_back(texts.front());
-    }
-    return rows;
-}
-
 // No row reads `text`: what is on top, its rows in view, and a row that reads nearly so.
 std::string noRowMessage(const std::string& text, const std::vector<objc::Ref<UITableView>>& reachable) {
     std::string loose = looseText(text);
@@ -46,7 +35,7 @@ std::string noRowMessage(const std::string& text, const std::vector<objc::Ref<UI
     if (near) message += " (did you mean \"" + near->text + "\"?)";
     message += "; " + onTopMessage();
     if (promptUp() || !touchableScreen()) return message;
-    auto rows = rowsInView(reachable);
+    auto rows = rowTextsIn(reachable);
     return message + (rows.empty() ? ", with no rows in view" : ", with rows in view " + quotedList(rows));
 }
 

@@ -118,7 +118,8 @@ TEST_F(BiometricIDAuthTest, ThePromptShowsTheProductAndTheReasonItIsGiven) {
     renamed.authenticateUser([](std::optional<std::string>) {});
     ownerAnswers();
     EXPECT_EQ(transcript(), (std::vector<std::string>{"localauth: prompt \"Authenticate to access Vorl For Facebook\"",
-                                                      "localauth: prompt \"Unlock\""}));
+                                                      "localauth: answered success", "localauth: prompt \"Unlock\"",
+                                                      "localauth: answered success"}));
 }
 
 TEST_F(BiometricIDAuthTest, TheReplyNeedsNothingOfTheWrapper) {

@@ -21,13 +21,24 @@ struct FontFace::Library {
     }
 };
 
+namespace {
+// A font file: where an installed program keeps its own (<prefix>/share/vorl/fonts), else the configured folder.
+std::filesystem::path fontFile(const char* name) {
+    std::error_code ec;
+    std::filesystem::path installed =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "share" / "vorl" / "fonts" / name;
+    if (!ec && std::filesystem::exists(installed, ec)) return installed;
+    return std::filesystem::path(VORL_FONT_DIR) / name;
+}
+}  // namespace
+
 const FontFace& FontFace::regular() {
-    static auto* face = new FontFace(std::filesystem::path(VORL_FONT_DIR) / "DejaVuSans.ttf");
+    static auto* face = new FontFace(fontFile("DejaVuSans.ttf"));
     return *face;
 }
 
 const FontFace& FontFace::bold() {
-    static auto* face = new FontFace(std::filesystem::path(VORL_FONT_DIR) / "DejaVuSans-Bold.ttf");
+    static auto* face = new FontFace(fontFile("DejaVuSans-Bold.ttf"));
     return *face;
 }
 
