@@ -45,7 +45,8 @@ fs::path hostBundle() {
 void printHelp() {
     std::cout << programUsage() << "\nscenario commands (run, demo and shell):\n";
     for (const std::string& line : Commands::shared().helpLines()) std::cout << line << '\n';
-    std::cout << "\nA scenario has one command a line; blank lines and lines starting with # are skipped.\n"
+    std::cout << "\nA scenario has one command a line; # outside quoted text starts a comment, and blank lines\n"
+                 "are skipped. A failure is reported as FILE:LINE: reason, with the command beneath.\n"
                  "Quoted text may use ${data}, ${container}, ${group} and ${server} (the built-in server).\n";
 }
 

@@ -35,22 +35,33 @@ std::vector<std::string> completionsFor(const std::string& line) {
 
 namespace {
 
-// Ctrl-C: while a line is typed it clears the line; while a command runs, the
-// handler only writes to a pipe, and a thread of the shell's own ends what
-// the command waits for (the stalled requests), so the command returns.
+// Ctrl-C: while a line is typed, the handler notes it and readline, its read
+// interrupted, clears the line; while a command runs, the handler writes to a
+// pipe, and a thread of the shell's own ends what the command waits for (the
+// stalled requests), so the command returns. The handler itself does only what
+// a signal handler may.
 std::atomic<bool> readingLine{false};
+volatile std::sig_atomic_t lineInterrupted = 0;
 int interruptPipe[2] = {-1, -1};
 
 void onInterrupt(int) {
     if (readingLine) {
-        rl_crlf();
-        rl_replace_line("", 0);
-        rl_on_new_line();
-        rl_redisplay();
+        lineInterrupted = 1;
         return;
     }
     char byte = 1;
     [[maybe_unused]] auto written = write(interruptPipe[1], &byte, 1);
+}
+
+// Readline calls this when a signal interrupted its read.
+int clearInterruptedLine() {
+    if (!lineInterrupted) return 0;
+    lineInterrupted = 0;
+    rl_crlf();
+    rl_replace_line("", 0);
+    rl_on_new_line();
+    rl_redisplay();
+    return 0;
 }
 
 // Whole-line completion: the line typed so far is the word completed.
@@ -75,6 +86,7 @@ Status runShell(Session& session) {
     bool typed = isatty(STDIN_FILENO);
     Status worst = kOk;
     rl_catch_signals = 0;  // Ctrl-C is handled below, while typing as while a command runs
+    rl_signal_event_hook = &clearInterruptedLine;
     rl_completer_word_break_characters = const_cast<char*>("");
     rl_attempted_completion_function = &complete;
     if (pipe(interruptPipe) != 0) interruptPipe[0] = interruptPipe[1] = -1;
