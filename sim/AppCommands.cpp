@@ -95,7 +95,8 @@ CommandRegistration deviceCommand("device", "[<field> <value>]",
                                   "844 points at 3 pixels a point on the phone, 820 by 1180 at 2 on the pad) before "
                                   "launch, photos notDetermined|restricted|denied|authorized, photos-answer allow|deny",
                                   &device);
-CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)", &trace);
+CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)",
+                                 &trace);
 CommandRegistration launchCommand("launch", "", "loads the injected library and launches the app", &launch);
 CommandRegistration backgroundCommand("background", "", "sends the app to the background", &background);
 CommandRegistration foregroundCommand("foreground", "", "brings the app back to the foreground", &foreground);

@@ -7,11 +7,11 @@
 // and media without a network. Started on first use; a path can be made to
 // answer other bytes, hang up, or answer nothing.
 
+#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
-#include <map>
 #include <string>
 
 namespace sim {

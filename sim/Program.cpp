@@ -37,8 +37,8 @@ fs::path findDemo() { return examplesFolder() / "demo.vorl"; }
 fs::path hostBundle() {
     fs::path bundle = host::HostApp::defaultBundle();
     std::error_code ec;
-    fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "lib" / "vorl" /
-                         bundle.filename();
+    fs::path installed =
+        fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "lib" / "vorl" / bundle.filename();
     return !fs::exists(bundle, ec) && fs::exists(installed, ec) ? installed : bundle;
 }
 

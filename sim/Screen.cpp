@@ -5,8 +5,8 @@
 
 #include "HudOnScreen.h"
 #include "NearMatch.h"
-#include "ShownTables.h"
 #include "ScreenContents.h"
+#include "ShownTables.h"
 #include "UIKitScreen.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/localauth/LAContext.h"

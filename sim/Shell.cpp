@@ -92,7 +92,8 @@ Status runShell(Session& session) {
     if (pipe(interruptPipe) != 0) interruptPipe[0] = interruptPipe[1] = -1;
     std::thread canceller([] {
         char byte;
-        while (interruptPipe[0] >= 0 && read(interruptPipe[0], &byte, 1) == 1) LoopbackServer::shared().releaseStalled();
+        while (interruptPipe[0] >= 0 && read(interruptPipe[0], &byte, 1) == 1)
+            LoopbackServer::shared().releaseStalled();
     });
     struct sigaction action {};
     action.sa_handler = &onInterrupt;

@@ -72,23 +72,22 @@ const Choices<Device::PhotoAuthorization> kPhotoStatuses = {
     {"authorized", Device::PhotoAuthorization::Authorized}};
 const Choices<bool> kPhotoAnswers = {{"allow", true}, {"deny", false}};
 const Choices<Device::Appearance> kAppearances = {{"light", Device::Appearance::Light},
-                                                      {"dark", Device::Appearance::Dark}};
+                                                  {"dark", Device::Appearance::Dark}};
 const Choices<bool> kOnOff = {{"on", true}, {"off", false}};
 const Choices<long> kBiometries = {{"none", 0}, {"touch", 1}, {"face", 2}};
-const Choices<Device::AuthAnswer> kAuthAnswers = {
-    {"success", Device::AuthAnswer::Success},
-    {"failed", Device::AuthAnswer::Failed},
-    {"cancel", Device::AuthAnswer::Cancel},
-    {"fallback", Device::AuthAnswer::Fallback},
-    {"system-cancel", Device::AuthAnswer::SystemCancel},
-    {"passcode-not-set", Device::AuthAnswer::PasscodeNotSet},
-    {"not-available", Device::AuthAnswer::NotAvailable},
-    {"not-enrolled", Device::AuthAnswer::NotEnrolled},
-    {"lockout", Device::AuthAnswer::Lockout},
-    {"app-cancel", Device::AuthAnswer::AppCancel},
-    {"invalid-context", Device::AuthAnswer::InvalidContext},
-    {"no-error", Device::AuthAnswer::NoError},
-    {"other-domain", Device::AuthAnswer::OtherDomain}};
+const Choices<Device::AuthAnswer> kAuthAnswers = {{"success", Device::AuthAnswer::Success},
+                                                  {"failed", Device::AuthAnswer::Failed},
+                                                  {"cancel", Device::AuthAnswer::Cancel},
+                                                  {"fallback", Device::AuthAnswer::Fallback},
+                                                  {"system-cancel", Device::AuthAnswer::SystemCancel},
+                                                  {"passcode-not-set", Device::AuthAnswer::PasscodeNotSet},
+                                                  {"not-available", Device::AuthAnswer::NotAvailable},
+                                                  {"not-enrolled", Device::AuthAnswer::NotEnrolled},
+                                                  {"lockout", Device::AuthAnswer::Lockout},
+                                                  {"app-cancel", Device::AuthAnswer::AppCancel},
+                                                  {"invalid-context", Device::AuthAnswer::InvalidContext},
+                                                  {"no-error", Device::AuthAnswer::NoError},
+                                                  {"other-domain", Device::AuthAnswer::OtherDomain}};
 
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -102,7 +101,8 @@ std::vector<Device::Field> Device::fields() const {
     std::string schemes;
     for (const std::string& scheme : installedSchemes) schemes += (schemes.empty() ? "" : " ") + scheme;
     long biometry = biometryType;
-    std::string biometryName = biometry >= 0 && biometry <= 2 ? nameIn(biometry, kBiometries) : std::to_string(biometry);
+    std::string biometryName =
+        biometry >= 0 && biometry <= 2 ? nameIn(biometry, kBiometries) : std::to_string(biometry);
     return {
         {"system", systemVersion, "<version>"},
         {"idiom", nameIn(idiom, kIdioms), namesOf(kIdioms, "|", "|")},
@@ -138,7 +138,8 @@ bool Device::set(const std::string& field, const std::string& value, std::string
     };
     if (field == "system" || field == "systemVersion") {
         int major = 0;
-        if (std::sscanf(value.c_str(), "%d", &major) != 1 || major <= 0) return fail("a system version looks like 16.0");
+        if (std::sscanf(value.c_str(), "%d", &major) != 1 || major <= 0)
+            return fail("a system version looks like 16.0");
         systemVersion = value;
         return true;
     }
@@ -160,7 +161,8 @@ bool Device::set(const std::string& field, const std::string& value, std::string
         if (assignNamed(biometryType, value, kBiometries)) return true;
         long raw = 0;
         char rest = 0;
-        if (std::sscanf(value.c_str(), "%ld%c", &raw, &rest) != 1) return fail("biometry is none, touch, face or a number");
+        if (std::sscanf(value.c_str(), "%ld%c", &raw, &rest) != 1)
+            return fail("biometry is none, touch, face or a number");
         biometryType = raw;
         return true;
     }

@@ -15,12 +15,14 @@
 namespace {
 
 bool appLockOn() {
-    objc::ObjectRef defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+    objc::ObjectRef defaults =
+        objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
     return objc::send<bool>(defaults, SEL_("boolForKey:"), objc::str("enableSecurity"));
 }
 
 void setAppLock(bool on) {
-    objc::ObjectRef defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+    objc::ObjectRef defaults =
+        objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
     objc::send(defaults, SEL_("setBool:forKey:"), on, objc::str("enableSecurity"));
 }
 

@@ -20,7 +20,7 @@ TEST(NearMatch, FindsTheTitleThatDiffersOnlyByEmojiSpacingOrCase) {
         {"  Save\tMedia ", {"Save Media"}, "Save Media"},
         {"Café", {"CAFÉ", "café"}, "café"},  // only ASCII letters change case
         {"Vor", {"🦊 Vorl"}, std::nullopt},
-        {"🔥", {"🦊"}, std::nullopt},  // nothing but emoji: nothing to compare
+        {"🔥", {"🦊"}, std::nullopt},     // nothing but emoji: nothing to compare
         {"Done", {"Done"}, std::nullopt},  // the same title is no near match
     };
     for (const Case& c : cases) EXPECT_EQ(sim::nearMatch(c.wanted, c.shown), c.near) << c.wanted;

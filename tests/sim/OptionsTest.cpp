@@ -48,10 +48,13 @@ TEST(ProgramOptions, NonsenseIsRefusedWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {{"run"}, "run takes one scenario file"},    {{"run", "a", "b"}, "run takes one scenario file"},
-        {{"shell", "a"}, "shell takes no file"},     {{"demo", "--data"}, "--data needs a folder"},
+        {{"run"}, "run takes one scenario file"},
+        {{"run", "a", "b"}, "run takes one scenario file"},
+        {{"shell", "a"}, "shell takes no file"},
+        {{"demo", "--data"}, "--data needs a folder"},
         {{"demo", "--data="}, "--data needs a folder"},
-        {{"--verbose"}, "unknown option --verbose"}, {{"play"}, "unknown command play"},
+        {{"--verbose"}, "unknown option --verbose"},
+        {{"play"}, "unknown command play"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -35,8 +35,10 @@ TEST_F(Runner, ScriptStopsAtTheFirstFailureAndNamesItsFileLineAndCommand) {
          "my.vorl:4: expected result 1, found no call before it\n    expect result 1\n"},
         {"new $w Widget\n  \nfrobnicate $w\nexpect result 1\n", sim::kCommandFailed,
          "my.vorl:3: unknown command 'frobnicate' (try help)\n    frobnicate $w\n"},
-        {"call $w \"unterminated\n", sim::kCommandFailed, "my.vorl:1: unterminated string\n    call $w \"unterminated\n"},
-        {"expect nothing\n", sim::kCommandFailed, "my.vorl:1: unknown command 'expect' (try help)\n    expect nothing\n"},
+        {"call $w \"unterminated\n", sim::kCommandFailed,
+         "my.vorl:1: unterminated string\n    call $w \"unterminated\n"},
+        {"expect nothing\n", sim::kCommandFailed,
+         "my.vorl:1: unknown command 'expect' (try help)\n    expect nothing\n"},
         // A byte-order mark before the first line, and a comment after a command, are no part of it.
         {"\xEF\xBB\xBFnew $w Widget # a widget\ncall $w count  # counts\nexpect result 0\n", sim::kOk, ""},
         {"\xEF\xBB\xBF  frobnicate  # here\r\n", sim::kCommandFailed,
@@ -99,8 +101,9 @@ TEST_F(Runner, ArgumentsAreCheckedBeforeAnythingHappens) {
     const Case cases[] = {
         {"device bogus 1", "unknown device field 'bogus'"},
         {"device system", "usage: device [<field> <value>]"},
-        {"device bogus 1", "(known: system, idiom, photos, photos-answer, appearance, reduce-transparency, passcode, "
-                           "biometry, auth-answer)"},
+        {"device bogus 1",
+         "(known: system, idiom, photos, photos-answer, appearance, reduce-transparency, passcode, "
+         "biometry, auth-answer)"},
         {"set vorl.key maybe", "expected on or off, got 'maybe'"},
         {"set vorl.key", "usage: set <key> on|off"},
         {"unset", "usage: unset <key>"},
@@ -111,7 +114,8 @@ TEST_F(Runner, ArgumentsAreCheckedBeforeAnythingHappens) {
         {"screen now", "usage: screen"},
         {"tap", "usage: tap \"<title>\""},
         {"expect output", "usage: expect output \"<text>\""},
-        {"expect output \"${home}\"", "unknown placeholder ${home} (known: ${data}, ${container}, ${group}, ${server})"},
+        {"expect output \"${home}\"",
+         "unknown placeholder ${home} (known: ${data}, ${container}, ${group}, ${server})"},
         {"trace everything", "unknown trace topic 'everything' (known: network, startup)"},
         {"launch now", "usage: launch"},
         {"help me", "usage: help"},
