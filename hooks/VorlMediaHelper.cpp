@@ -5,11 +5,13 @@
 #include "platform/foundation/FileCopy.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/SerialQueue.h"
+#include "platform/foundation/Transcript.h"
 #include "platform/hud/ProgressHUD.h"
 #include "platform/uikit/UIImage.h"
 
@@ -155,11 +157,18 @@ void discard(id url) {
     removals->async([files, aside] { objc::send<bool>(files, SEL_("removeItemAtURL:error:"), aside, nullptr); });
 }
 
+// An error's description, for the transcript.
+std::string describe(id error) {
+    auto* nsError = objc::as<NSError>(error);
+    return nsError ? nsError->description : std::string("no error given");
+}
+
 // Delegate queue (or the caller's thread before any transfer): the request
-// ends without saving, once.
-void fail(id obj) {
+// ends without saving, once. The transcript says why.
+void fail(id obj, const std::string& reason) {
     if (objc::self<VorlMediaHelper>(obj).outcomeQueued) return;
     objc::self<VorlMediaHelper>(obj).outcomeQueued = true;
+    platform::Transcript::shared().add("media: failed: " + reason);
     objc::send(obj, SEL_("displayFailedHUD"));
 }
 
@@ -171,7 +180,7 @@ void saveVideo(id obj, SEL, id url) {
     ObjectRef task = objc::send<ObjectRef>(session, SEL_("downloadTaskWithURL:"), url);
     if (!task) {
         objc::send(session, SEL_("finishTasksAndInvalidate"));
-        fail(obj);
+        fail(obj, "no download for the address");
         return;
     }
     objc::send(task, SEL_("setPriority:"), NSURLSessionTaskPriorityHigh);
@@ -183,8 +192,9 @@ void saveToLibrary(id obj, std::function<void()> changes, std::function<void()> 
     ObjectRef library = objc::send<ObjectRef>(objc_getClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
     ObjectRef changeBlock = objc::makeBlock<void()>(std::move(changes));
     ObjectRef completion = objc::makeBlock<void(bool, id)>(
-        [keep = objc::Ref<VorlMediaHelper>(&objc::self<VorlMediaHelper>(obj)), afterwards = std::move(afterwards)](bool success, id) {
+        [keep = objc::Ref<VorlMediaHelper>(&objc::self<VorlMediaHelper>(obj)), afterwards = std::move(afterwards)](bool success, id error) {
             if (afterwards) afterwards();
+            if (!success) platform::Transcript::shared().add("media: failed: " + describe(error));
             objc::send(keep.get(), SEL_("hudOptions:"), success);
         });
     objc::send(library, SEL_("performChanges:completionHandler:"), changeBlock, completion);
@@ -203,16 +213,16 @@ void handleStoryItem(id obj, SEL) {
     objc::send(obj, SEL_("displayHUD"));
     if (helper.mediaType == VorlMediaHelper::kStoryVideo) {
         ObjectRef url = objc::send<ObjectRef>(obj, SEL_("fetchVideoURL:"), helper.videoView);
-        url ? objc::send(obj, SEL_("saveVideo:"), url) : fail(obj);
+        url ? objc::send(obj, SEL_("saveVideo:"), url) : fail(obj, "the story video has no address");
     } else if (helper.mediaType == VorlMediaHelper::kStoryPhoto) {
         ObjectRef image = objc::send<ObjectRef>(obj, SEL_("fetchImage:"), helper.photoView);
-        image ? objc::send(obj, SEL_("saveImage:"), image) : fail(obj);
+        image ? objc::send(obj, SEL_("saveImage:"), image) : fail(obj, "the story photo has no image");
     } else if (helper.mediaType == VorlMediaHelper::kFeedVideo) {
         objc::send(obj, SEL_("addCancelButton"));
         ObjectRef url = objc::send<ObjectRef>(obj, SEL_("fetchFeedVideoURL:"), helper.playbackItem);
-        url ? objc::send(obj, SEL_("saveVideo:"), url) : fail(obj);
+        url ? objc::send(obj, SEL_("saveVideo:"), url) : fail(obj, "the feed video has no address");
     } else {
-        fail(obj);  // no media to save
+        fail(obj, "no media to save");
     }
 }
 
@@ -234,7 +244,9 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
     ObjectRef response = objc::send<ObjectRef>(task, SEL_("response"));
     auto* http = objc::as<NSHTTPURLResponse>(response.get());
     // Only a final success carries the media: an error page or a redirect that went nowhere is no video.
-    if (!http || http->statusCode < 200 || http->statusCode >= 300) return fail(obj);
+    if (!http) return fail(obj, "no HTTP response");
+    if (http->statusCode < 200 || http->statusCode >= 300)
+        return fail(obj, "HTTP status " + std::to_string(http->statusCode));
 
     ObjectRef manager = objc::makeObject(objc::requireClass("NSFileManager"));
     ObjectRef folders = objc::send<ObjectRef>(manager, SEL_("URLsForDirectory:inDomains:"),
@@ -268,7 +280,7 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
             // The library has its own link or copy by now; the renamed download is not left behind.
             [video] { discard(video); });
     } else {
-        fail(obj);
+        fail(obj, "\"" + objc::textOf(name) + "\" is not a video");
     }
     if (copy) discard(copy);
     discard(location);
@@ -276,7 +288,7 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
 
 void didComplete(id obj, SEL, id session, id, id error) {
     // A cancelled request has hidden its indicator already.
-    if (error && !objc::self<VorlMediaHelper>(obj).canceled) fail(obj);
+    if (error && !objc::self<VorlMediaHelper>(obj).canceled) fail(obj, "the download ended: " + describe(error));
     // Nothing uses the session any more; invalidating it lets the helper go.
     objc::send(session, SEL_("finishTasksAndInvalidate"));
 }

@@ -6,6 +6,11 @@
 # Usage: scripts/fuzz.sh [seconds in all]   (default: $VORL_FUZZ_SECONDS or 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  echo "usage: scripts/fuzz.sh [seconds in all]   (default: \$VORL_FUZZ_SECONDS or 60)"
+  echo "  runs the darkmode, scenario, catalogue and tour targets, each for its share of the time"
+  exit 0
+fi
 seconds=${1:-${VORL_FUZZ_SECONDS:-60}}
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -5,10 +5,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-log="$(mktemp)"
-if ! { cmake -S "$root" -B "$root/build" -G Ninja && cmake --build "$root/build" -j "$(nproc)" --target vorl-sim; } >"$log" 2>&1; then
-  cat "$log" >&2
-  exit 1
-fi
-rm -f "$log"
+# The build's progress goes to standard error, so that what vorl-sim prints stays alone on standard output.
+{ cmake -S "$root" -B "$root/build" -G Ninja >/dev/null && cmake --build "$root/build" -j "$(nproc)" --target vorl-sim; } >&2
 exec "$root/build/bin/vorl-sim" "$@"

@@ -6,6 +6,17 @@
 # Usage: scripts/test.sh [fuzz|plain|asan|tsan|release ...]   (default: all five)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ ${1:-} == -h || ${1:-} == --help ]]; then
+  cat <<'USAGE'
+usage: scripts/test.sh [variant ...]   (default: fuzz plain asan tsan release)
+  fuzz     the fuzz targets for a bounded time (scripts/fuzz.sh)
+  plain    every test, warnings as errors (build/)
+  asan     every test under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
+  tsan     every test under ThreadSanitizer (build-tsan/)
+  release  a user's Release build and its tests (build-release/)
+USAGE
+  exit 0
+fi
 bash scripts/setup.sh
 
 variants=("$@")

@@ -17,10 +17,23 @@
 namespace sim {
 namespace {
 
+// The screens take their size, and the app its system, when the app launches.
+bool fixedAtLaunch(const std::string& field) { return field == "system" || field == "idiom"; }
+
 void device(Session& session, const Args& args) {
+    if (args.size() == 0) {
+        for (const auto& field : platform::Device::shared().fields())
+            session.show("device: " + field.name + " = " + field.value + " (" + field.choices +
+                         (fixedAtLaunch(field.name) ? "; before launch only)" : ")"));
+        return;
+    }
     args.require(2);
+    std::string field = session.text(args[0]);
+    if (field == "apps") throw CommandError("usage: device apps <scheme>...");
+    if (fixedAtLaunch(field) && session.launched())
+        throw CommandError("device " + field + " must come before launch: the app has read it already");
     std::string error;
-    if (!platform::Device::shared().set(session.text(args[0]), session.text(args[1]), &error))
+    if (!platform::Device::shared().set(field, session.text(args[1]), &error))
         throw CommandError(error.empty() ? "the device refused that setting" : error);
 }
 
@@ -76,12 +89,14 @@ void wait(Session&, const Args& args) {
     queue.settle();
 }
 
-CommandRegistration deviceCommand("device", "<field> <value>",
-                                  "sets a field of the simulated device: system <version> (16.0), idiom phone|pad "
-                                  "(the screen is 390 by 844 points at 3 pixels a point on the phone, 820 by 1180 at 2 on the pad), photos "
-                                  "notDetermined|restricted|denied|authorized, photos-answer allow|deny",
+CommandRegistration deviceCommand("device", "[<field> <value>]",
+                                  "alone, lists every field of the simulated device with its value and choices; "
+                                  "else sets one: system <version> (16.0) and idiom phone|pad (the screen is 390 by "
+                                  "844 points at 3 pixels a point on the phone, 820 by 1180 at 2 on the pad) before "
+                                  "launch, photos notDetermined|restricted|denied|authorized, photos-answer allow|deny",
                                   &device);
-CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)", &trace);
+CommandRegistration traceCommand("trace", "<topic>", "switches a trace on: network, or startup (before launch)",
+                                 &trace);
 CommandRegistration launchCommand("launch", "", "loads the injected library and launches the app", &launch);
 CommandRegistration backgroundCommand("background", "", "sends the app to the background", &background);
 CommandRegistration foregroundCommand("foreground", "", "brings the app back to the foreground", &foreground);

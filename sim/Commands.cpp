@@ -84,8 +84,19 @@ const std::string& Args::word(std::size_t i, const char* what) const {
     return tokens_[i].text;
 }
 
+namespace {
+std::string synopsisLine(const Command& command) {
+    return command.name + (command.synopsis.empty() ? "" : " " + command.synopsis);
+}
+}  // namespace
+
 std::string Args::usage() const {
-    return "usage: " + command_.name + (command_.synopsis.empty() ? "" : " " + command_.synopsis);
+    // The longer commands this one's name starts ("screen views" for "screen"): a
+    // word meant for one of them lands here.
+    std::string others;
+    for (const Command* other : Commands::shared().all())
+        if (other->name.starts_with(command_.name + " ")) others += (others.empty() ? "" : ", ") + synopsisLine(*other);
+    return "usage: " + synopsisLine(command_) + (others.empty() ? "" : " (or: " + others + ")");
 }
 
 }  // namespace sim

@@ -65,6 +65,7 @@ public:
     void requireBetween(std::size_t least, std::size_t most) const;
     // A bare word (not quoted text) at `i`, or CommandError naming `what`.
     const std::string& word(std::size_t i, const char* what) const;
+    // "usage: <name> <synopsis>", and the commands whose names extend this one's.
     std::string usage() const;
 
 private:

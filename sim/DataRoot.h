@@ -18,6 +18,8 @@ public:
     DataRoot& operator=(const DataRoot&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // True for the temporary folder made when none was asked for.
+    bool temporary() const { return temporary_; }
 
 private:
     std::filesystem::path path_;

@@ -36,6 +36,18 @@ void writeConfigurationFile(Session& session, const Args& args) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << session.text(args[0]);
 }
 
+void loadConfigurationFile(Session& session, const Args& args) {
+    args.require(1);
+    if (session.app().launched()) throw CommandError("host-config load must come before launch");
+    std::string from = session.text(args[0]);
+    std::ifstream in(from, std::ios::binary);
+    std::error_code ec;
+    if (std::filesystem::is_directory(from, ec) || !in) throw CommandError("cannot read " + from);
+    std::filesystem::path file = configurationFile();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << in.rdbuf();
+}
+
 void expectConfigurationFile(Session& session, const Args& args) {
     args.require(1);
     std::string want = session.text(args[0]);
@@ -52,6 +64,10 @@ CommandRegistration hostConfigCommand("host-config", "",
 CommandRegistration writeCommand("host-config write", "\"<text>\"",
                                  "replaces the app's start-up configuration file with the text (before launch)",
                                  &writeConfigurationFile);
+CommandRegistration loadCommand("host-config load", "\"<file>\"",
+                                "replaces the app's start-up configuration file with a copy of the file (before "
+                                "launch)",
+                                &loadConfigurationFile);
 CommandRegistration expectFileCommand("expect config-file", "\"<text>\"",
                                       "checks that the app's start-up configuration file holds exactly the text",
                                       &expectConfigurationFile);

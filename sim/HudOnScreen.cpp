@@ -12,6 +12,11 @@ std::vector<ProgressHUD*> hudsIn(UIView* view) {
     return found;
 }
 
+std::optional<std::string> touchableTitleInHud(ProgressHUD& hud) {
+    if (!hud.buttonShown()) return std::nullopt;
+    return hud.buttonTitle;
+}
+
 std::function<void()> touchInHud(ProgressHUD& hud, const std::string& title) {
     if (!hud.buttonShown() || hud.buttonTitle != title) return {};
     objc::Ref<ProgressHUD> held(&hud);

@@ -4,6 +4,7 @@
 // button, which a touch finds by its title.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,7 @@ namespace sim {
 std::vector<ProgressHUD*> hudsIn(UIView* view);
 // A touch on the HUD's button titled `title`; empty when it shows none.
 std::function<void()> touchInHud(ProgressHUD& hud, const std::string& title);
+// The title of the HUD's button while it shows one.
+std::optional<std::string> touchableTitleInHud(ProgressHUD& hud);
 
 }  // namespace sim

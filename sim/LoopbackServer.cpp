@@ -89,8 +89,10 @@ void stopListening(httplib::Server& server, std::thread& thread) {
 
 fs::path examplesFolder() {
     std::error_code ec;
-    fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path() / "examples";
-    if (!ec && fs::is_directory(installed)) return installed;
+    fs::path programFolder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return VORL_EXAMPLES_DIR;
+    for (fs::path installed : {programFolder / "examples", programFolder.parent_path() / "share" / "vorl" / "examples"})
+        if (fs::is_directory(installed, ec)) return installed;
     return VORL_EXAMPLES_DIR;
 }
 

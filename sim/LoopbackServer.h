@@ -7,11 +7,11 @@
 // and media without a network. Started on first use; a path can be made to
 // answer other bytes, hang up, or answer nothing.
 
+#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
-#include <map>
 #include <string>
 
 namespace sim {
@@ -55,7 +55,8 @@ private:
     void waitForRelease();
 };
 
-// The examples folder: installed beside the program, or else the source tree's.
+// The examples folder: installed beside the program or in <prefix>/share/vorl,
+// or else the source tree's.
 std::filesystem::path examplesFolder();
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "AppScreens.h"
 #include "Commands.h"
 #include "Errors.h"
 #include "LoopbackServer.h"
@@ -15,6 +16,7 @@
 #include "platform/photos/PhotoLibrary.h"
 #include "platform/uikit/UIGestureRecognizer.h"
 #include "platform/uikit/UIImage.h"
+#include "platform/uikit/UIViewController.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +44,15 @@ void requireLaunched(Session& session) {
     installSupportFolder();
 }
 
+// Story media plays, and the header's more button is, only in a story viewer the user opened.
+void requireStoryOpen(Session& session) {
+    requireLaunched(session);
+    Class viewer = objc_getClass("FBSnacksBucketViewController");
+    for (UIViewController* screen : appScreens())
+        if (viewer && class_isSubclassOf(object_getClass(screen), viewer)) return;
+    throw CommandError("no story is open (open story \"<owner>\" first)");
+}
+
 void feedVideo(Session& session, const Args& args) {
     args.requireBetween(1, 2);
     requireLaunched(session);
@@ -60,7 +71,7 @@ void longPressVideo(Session& session, const Args& args) {
 
 void storyPhoto(Session& session, const Args& args) {
     args.require(0);
-    requireLaunched(session);
+    requireStoryOpen(session);
     auto image = UIImage::fromFile(examplesFolder() / "media" / "story.png");
     if (!image) throw CommandError("the example story photo cannot be read");
     host::playStoryPhoto(image.get());
@@ -68,13 +79,13 @@ void storyPhoto(Session& session, const Args& args) {
 
 void storyVideo(Session& session, const Args& args) {
     args.require(1);
-    requireLaunched(session);
+    requireStoryOpen(session);
     host::playStoryVideo(session.text(args[0]));
 }
 
 void storyMore(Session& session, const Args& args) {
     args.require(0);
-    requireLaunched(session);
+    requireStoryOpen(session);
     host::tapStoryMore();
 }
 
@@ -96,11 +107,11 @@ CommandRegistration feedVideoCommand("feed video", "\"<hd-address>\" [\"<sd-addr
 CommandRegistration longPressCommand("long-press video", "",
                                      "long-presses (began, then ended) the video that entered the screen last",
                                      &longPressVideo);
-CommandRegistration storyPhotoCommand("story photo", "", "a story photo starts playing in the story viewer",
+CommandRegistration storyPhotoCommand("story photo", "", "a story photo starts playing in the open story viewer",
                                       &storyPhoto);
 CommandRegistration storyVideoCommand("story video", "\"<address>\"",
-                                      "a story video starts playing in the story viewer", &storyVideo);
-CommandRegistration storyMoreCommand("story more", "", "taps the more button of the story header", &storyMore);
+                                      "a story video starts playing in the open story viewer", &storyVideo);
+CommandRegistration storyMoreCommand("story more", "", "taps the more button of the open story's header", &storyMore);
 CommandRegistration expectPhotosCommand("expect photos", "<n>", "checks the number of assets in the photo library",
                                         &expectPhotos);
 

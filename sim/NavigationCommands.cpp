@@ -51,8 +51,9 @@ void tapBack(Session&, const Args& args) {
     args.require(0);
     UINavigationController* nav =
         inReach(&navigationControllerOn, "the back button", "cannot tap back: no navigation bar on screen");
-    if (!uikit::tapBack(nav)) throw CommandError("cannot tap back: nothing to go back to from " + nav->top()->label());
-    platform::MainQueue::shared().drain();
+    bool wentBack = false;
+    touchAndSettle([&] { wentBack = uikit::tapBack(nav); });
+    if (!wentBack) throw CommandError("cannot tap back: nothing to go back to from " + nav->top()->label());
 }
 
 void swipe(Session& session, const Args& args) {
@@ -62,8 +63,10 @@ void swipe(Session& session, const Args& args) {
     bool cancelled = args.size() == 2;
     if (cancelled && session.text(args[1]) != "cancelled") throw CommandError(args.usage());
     UIPageViewController* pager = inReach(&pagerOnScreen, "the pager", "cannot swipe: no pager on screen");
-    pager->userSwipe(way == "left" ? uikit::Swipe::Left : uikit::Swipe::Right, cancelled);
-    platform::MainQueue::shared().drain();
+    objc::Ref<UIPageViewController> held(pager);
+    touchAndSettle([&] { pager->userSwipe(way == "left" ? uikit::Swipe::Left : uikit::Swipe::Right, cancelled); });
+    session.show(std::string("swipe: ") + (cancelled ? "stayed on " : "reached ") +
+                 (held->page ? pageName(held->page.get()) : std::string("no page")));
 }
 
 CommandRegistration tapBackCommand("tap back", "", "taps the back button of the top navigation bar", &tapBack);

@@ -16,12 +16,17 @@ std::optional<ProgramOptions> parseOptions(std::span<const std::string> argument
         if (arg == "--data") {
             if (i + 1 == arguments.size()) return fail("--data needs a folder");
             options.dataRoot = arguments[++i];
+        } else if (arg.starts_with("--data=")) {
+            if (arg.size() == 7) return fail("--data needs a folder");
+            options.dataRoot = arg.substr(7);
         } else if (arg == "--fresh") {
             options.fresh = true;
         } else if (arg == "--no-inject") {
             options.noInject = true;
         } else if (arg == "--help" || arg == "-h") {
             words.insert(words.begin(), "help");
+        } else if (arg == "--version") {
+            words.insert(words.begin(), "version");
         } else if (arg.size() > 1 && arg[0] == '-') {
             return fail("unknown option " + arg);
         } else {
@@ -32,7 +37,7 @@ std::optional<ProgramOptions> parseOptions(std::span<const std::string> argument
     if (options.command == "run") {
         if (words.size() != 2) return fail("run takes one scenario file (- for standard input)");
         options.file = words[1];
-    } else if (options.command == "help") {
+    } else if (options.command == "help" || options.command == "version") {
         return options;
     } else if (options.command == "shell" || options.command == "demo" || options.command == "paths") {
         if (words.size() > 1) return fail(options.command + " takes no file");
@@ -51,9 +56,11 @@ const char* programUsage() {
            "  demo       plays the demo scenario (the default)\n"
            "  paths      prints the data, container, group and bundle folders\n"
            "  help       prints this help\n"
+           "  version    prints the version (also --version)\n"
            "\n"
            "options:\n"
-           "  --data DIR    data folder, kept between runs (default: a temporary one, removed at exit)\n"
+           "  --data DIR    data folder, kept between runs (default: a temporary one, removed at exit);\n"
+           "                also --data=DIR\n"
            "  --fresh       empties the data folder first\n"
            "  --no-inject   runs the host app alone, without Vorl\n";
 }

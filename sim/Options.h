@@ -1,7 +1,7 @@
 #pragma once
 
 // The vorl-sim command line: a program command (run FILE, shell, demo, paths,
-// help) and options that may come before or after it.
+// help, version) and options that may come before or after it.
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +13,7 @@ namespace sim {
 struct ProgramOptions {
     std::string command = "demo";
     std::string file;                               // run's scenario; "-" is standard input
-    std::optional<std::filesystem::path> dataRoot;  // --data DIR
+    std::optional<std::filesystem::path> dataRoot;  // --data DIR or --data=DIR
     bool fresh = false;                             // --fresh
     bool noInject = false;                          // --no-inject
 };

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ext/stdio_filebuf.h>
 #include <fstream>
 #include <iostream>
@@ -28,24 +30,31 @@ namespace sim {
 
 namespace {
 
-// The demo scenario: installed next to the program, or else in the source tree it was built from.
-fs::path findDemo() {
+// The demo scenario, in the examples folder.
+fs::path findDemo() { return examplesFolder() / "demo.vorl"; }
+
+// The host app's bundle: beside the program's folder in the build tree, or where
+// `cmake --install` puts it (<prefix>/lib/vorl).
+fs::path hostBundle() {
+    fs::path bundle = host::HostApp::defaultBundle();
     std::error_code ec;
-    fs::path installed = fs::read_symlink("/proc/self/exe", ec).parent_path() / "examples" / "demo.vorl";
-    if (!ec && fs::exists(installed)) return installed;
-    return fs::path(VORL_EXAMPLES_DIR) / "demo.vorl";
+    fs::path installed =
+        fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "lib" / "vorl" / bundle.filename();
+    return !fs::exists(bundle, ec) && fs::exists(installed, ec) ? installed : bundle;
 }
 
 void printHelp() {
     std::cout << programUsage() << "\nscenario commands (run, demo and shell):\n";
     for (const std::string& line : Commands::shared().helpLines()) std::cout << line << '\n';
-    std::cout << "\nA scenario has one command a line; blank lines and lines starting with # are skipped.\n"
+    std::cout << "\nA scenario has one command a line; # outside quoted text starts a comment, and blank lines\n"
+                 "are skipped. A failure is reported as FILE:LINE: reason, with the command beneath.\n"
                  "Quoted text may use ${data}, ${container}, ${group} and ${server} (the built-in server).\n";
 }
 
-void printPaths() {
+void printPaths(const DataRoot& dataRoot) {
     auto& containers = platform::Containers::shared();
-    std::cout << "data: " << containers.dataRoot.string() << '\n'
+    std::cout << "data: " << containers.dataRoot.string()
+              << (dataRoot.temporary() ? " (temporary: removed at exit; --data DIR keeps one)" : "") << '\n'
               << "container: " << containers.app.string() << '\n'
               << "group: " << containers.group.string() << '\n'
               << "bundle: " << containers.bundle.string() << '\n';
@@ -77,6 +86,7 @@ void windDown() {
 // through a file buffer, so that a read error (a folder, a device's) makes the stream
 // bad rather than look like its end. Nothing, with a reason, when it cannot be opened.
 std::unique_ptr<std::streambuf> openScenario(const ProgramOptions& options, std::string* error) {
+    errno = 0;
     if (options.command == "run" && options.file == "-") {
         auto in = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(STDIN_FILENO, std::ios::in);
         if (in->is_open()) return in;
@@ -86,9 +96,17 @@ std::unique_ptr<std::streambuf> openScenario(const ProgramOptions& options, std:
     fs::path path = options.command == "run" ? fs::path(options.file) : findDemo();
     auto in = std::make_unique<std::filebuf>();
     std::error_code ec;
-    if (!fs::is_directory(path, ec) && in->open(path, std::ios::in)) return in;
-    *error = "cannot read " + path.string();
+    bool folder = fs::is_directory(path, ec);
+    if (!folder && in->open(path, std::ios::in)) return in;
+    int reason = folder ? EISDIR : errno;
+    *error = "cannot read " + path.string() + (reason ? std::string(": ") + std::strerror(reason) : "");
     return nullptr;
+}
+
+// What a failure's report names: the file as given, standard input, or the demo's path.
+std::string scenarioName(const ProgramOptions& options) {
+    if (options.command != "run") return findDemo().string();
+    return options.file == "-" ? "standard input" : options.file;
 }
 
 int play(const ProgramOptions& options) {
@@ -117,10 +135,10 @@ int play(const ProgramOptions& options) {
 
     Status status = kOk;
     if (options.command == "shell") {
-        runShell(session);
+        status = runShell(session);
     } else {
         std::istream scenario(scenarioText.get());
-        status = runScript(session, scenario, std::cerr);
+        status = runScript(session, scenario, std::cerr, scenarioName(options));
     }
     windDown();
     return status;
@@ -139,11 +157,15 @@ int runProgram(std::span<const std::string> arguments) {
         printHelp();
         return kOk;
     }
+    if (options->command == "version") {
+        std::cout << "vorl-sim " << VORL_VERSION << '\n';
+        return kOk;
+    }
     try {
         DataRoot dataRoot(options->dataRoot, options->fresh);
-        platform::Containers::shared().configure(dataRoot.path(), host::HostApp::defaultBundle());
+        platform::Containers::shared().configure(dataRoot.path(), hostBundle());
         if (options->command == "paths") {
-            printPaths();
+            printPaths(dataRoot);
             return kOk;
         }
         return play(*options);

@@ -14,6 +14,17 @@ namespace sim {
 
 namespace {
 
+// What some editors write at the start of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The line as written, without its surrounding blanks.
+std::string trimmed(std::string_view line) {
+    std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    std::size_t last = line.find_last_not_of(" \t\r");
+    return std::string(line.substr(first, last - first + 1));
+}
+
 void runCommand(Session& session, std::string_view line) {
     std::vector<Token> tokens = tokenize(line);
     if (tokens.empty()) return;
@@ -37,20 +48,23 @@ Outcome runLine(Session& session, std::string_view line) {
     }
 }
 
-Status runScript(Session& session, std::istream& in, std::ostream& errors) {
+Status runScript(Session& session, std::istream& in, std::ostream& errors, const std::string& name) {
     std::string line;
     int number = 1;
-    auto report = [&](const Outcome& outcome) {
+    auto report = [&](const Outcome& outcome, const std::string& command) {
         std::cout.flush();  // keep what ran before the failure ahead of its report
-        errors << "line " << number << ": " << printable(outcome.message) << std::endl;
+        errors << name << ':' << number << ": " << printable(outcome.message) << '\n';
+        if (!command.empty()) errors << "    " << printable(command) << '\n';
+        errors.flush();
         return outcome.status;
     };
     for (; !session.finished && std::getline(in, line); ++number) {
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         Outcome outcome = runLine(session, line);
-        if (outcome.status != kOk) return report(outcome);
+        if (outcome.status != kOk) return report(outcome, trimmed(line));
     }
     // A stream that fails to read (a folder, a device error) is not an empty scenario.
-    if (in.bad()) return report({kCommandFailed, "the scenario cannot be read"});
+    if (in.bad()) return report({kCommandFailed, "the scenario cannot be read"}, "");
     return kOk;
 }
 

@@ -25,8 +25,9 @@ struct Outcome {
 // the main queue. Every failure, runtime exceptions included, is caught here.
 Outcome runLine(Session& session, std::string_view line);
 
-// Plays a scenario, stopping at the first failure, which is reported on `errors`
-// as "line N: reason". Returns the status of the run.
-Status runScript(Session& session, std::istream& in, std::ostream& errors);
+// Plays a scenario named `name`, stopping at the first failure, which is
+// reported on `errors` as "<name>:<line>: <reason>" with the command beneath.
+// A UTF-8 byte-order mark before the first line is skipped. Returns the status of the run.
+Status runScript(Session& session, std::istream& in, std::ostream& errors, const std::string& name);
 
 }  // namespace sim

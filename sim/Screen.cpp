@@ -1,9 +1,12 @@
 #include "Screen.h"
 
 #include <algorithm>
+#include <set>
 
 #include "HudOnScreen.h"
+#include "NearMatch.h"
 #include "ScreenContents.h"
+#include "ShownTables.h"
 #include "UIKitScreen.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/localauth/LAContext.h"
@@ -100,6 +103,51 @@ std::string coveredMessage(const std::string& what) {
     return what + " is covered by " + (top ? nameOf(top) : std::string("nothing"));
 }
 
+namespace {
+// The screens the user sees: the top of each drawn screen's navigation and tabs.
+std::set<UIViewController*> seenScreens() {
+    std::set<UIViewController*> seen;
+    for (UIViewController* layer : layers()) seen.insert(topScreen(layer));
+    return seen;
+}
+}  // namespace
+
+std::vector<std::string> rowTextsOnTop() { return rowTextsIn(tablesOn(touchableScreen())); }
+
+void touchAndSettle(const std::function<void()>& touch) {
+    std::set<UIViewController*> before = seenScreens();
+    touch();
+    auto& queue = platform::MainQueue::shared();
+    queue.drain();
+    for (UIViewController* screen : seenScreens()) {
+        if (!before.contains(screen)) {
+            queue.settle();
+            return;
+        }
+    }
+}
+
+std::string onTopMessage() {
+    if (promptUp()) return "on top is the authentication prompt, which takes every touch";
+    UIViewController* top = touchableScreen();
+    if (!top) return "nothing is on screen";
+    return "on top is " + nameOf(top);
+}
+
+std::vector<std::string> touchableTitles() {
+    std::vector<std::string> titles;
+    auto items = drawn();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->hud) {
+            if (auto title = touchableTitleInHud(*it->hud)) titles.push_back(*title);
+            continue;
+        }
+        for (std::string& title : touchableTitlesIn(it->screen)) titles.push_back(std::move(title));
+        break;
+    }
+    return titles;
+}
+
 bool tap(const std::string& title, std::string* error) {
     auto items = drawn();
     // Top first: the top-most screen and the HUDs drawn over it are reachable, nothing under it is.
@@ -111,13 +159,19 @@ bool tap(const std::string& title, std::string* error) {
                 if (error) *error = coveredMessage("\"" + title + "\"");
                 return false;
             }
-            touch();
-            platform::MainQueue::shared().drain();
+            touchAndSettle(touch);
             return true;
         }
         if (it->screen) reachable = false;
     }
-    if (error) *error = "nothing titled \"" + title + "\" on screen";
+    if (error) {
+        auto titles = touchableTitles();
+        *error = "nothing titled \"" + title + "\" on top";
+        if (auto near = nearMatch(title, titles)) *error += " (did you mean \"" + *near + "\"?)";
+        *error += "; " + onTopMessage();
+        if (!promptUp() && touchableScreen())
+            *error += titles.empty() ? ", with nothing to tap" : ", where a tap reaches " + quotedList(titles);
+    }
     return false;
 }
 

@@ -9,6 +9,7 @@
 // things on screen add lines through a ScreenPart registered from their own
 // file.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,17 @@ UIViewController* touchableScreen();
 bool promptUp();
 // "<what> is covered by <the top-most thing>", for a touch aimed beneath it.
 std::string coveredMessage(const std::string& what);
+// Runs `touch`, then the work it posted to the main queue. A touch that
+// brings up a screen also lets the loads that screen started finish (within
+// a bound, so a stalled one stays in flight), as `open tour` does.
+void touchAndSettle(const std::function<void()>& touch);
+
+// What a tap reaches, top first: the HUDs' buttons over the top screen, then that screen's titles.
+std::vector<std::string> touchableTitles();
+// The first text of each row in view on the top screen's tables.
+std::vector<std::string> rowTextsOnTop();
+
+// "on top is <the top-most thing>", for a touch that found nothing.
+std::string onTopMessage();
 
 }  // namespace sim

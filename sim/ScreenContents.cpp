@@ -65,7 +65,37 @@ UIButton* reachableButton(UIView* view, const std::string& title) {
     return nullptr;
 }
 
+void collectButtonTitles(UIView* view, std::vector<std::string>& titles) {
+    if (view->hidden || !view->userInteractionEnabled) return;
+    if (auto* button = objc::as<UIButton>(view)) {
+        if (std::string title = buttonTitle(button); !title.empty()) titles.push_back(title);
+        return;
+    }
+    for (auto& child : view->subviews) collectButtonTitles(child.get(), titles);
+}
+
+// The first label text shown in `view` and below it.
+std::string firstText(UIView* view) {
+    if (view->hidden) return {};
+    if (auto* label = objc::as<UILabel>(view)) return label->text;
+    for (auto& child : view->subviews)
+        if (std::string text = firstText(child.get()); !text.empty()) return text;
+    return {};
+}
+
 }  // namespace
+
+std::string pageName(UIViewController* page) {
+    std::string cls = class_getName(object_getClass(page));
+    std::string name = page->title.empty() && page->view ? firstText(page->view.get()) : page->title;
+    return (name.empty() ? cls : "\"" + oneLine(name) + "\"") + " (" + cls + ")";
+}
+
+std::vector<std::string> buttonTitles(UIViewController* screen) {
+    std::vector<std::string> titles;
+    if (screen->view) collectButtonTitles(screen->view.get(), titles);
+    return titles;
+}
 
 std::string oneLine(std::string text) {
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))

@@ -17,8 +17,13 @@ namespace sim {
 void describeContents(UIViewController* screen, std::vector<std::string>& out, int depth);
 // The button on `screen` a touch can reach whose title is `title`; nullptr when none.
 UIButton* buttonTitled(UIViewController* screen, const std::string& title);
+// The titles of the buttons on `screen` a touch can reach, in subview order.
+std::vector<std::string> buttonTitles(UIViewController* screen);
 // The first pager on `screen` (the screen itself, or one of its children); nullptr when none.
 UIPageViewController* pagerOn(UIViewController* screen);
+// A page as a person names it: its title, else the first text it shows, else
+// its class; then its class in brackets ("\"Save Media\" (PageViewController)").
+std::string pageName(UIViewController* page);
 // Text on one line: line breaks shown as "\n".
 std::string oneLine(std::string text);
 

@@ -67,7 +67,7 @@ std::vector<Token> tokenize(std::string_view line) {
     while (true) {
         while (at < line.size() && isBlank(line[at])) ++at;
         if (at == line.size()) break;
-        if (tokens.empty() && line[at] == '#') break;
+        if (line[at] == '#') break;  // a comment, on a line of its own or after a command
         if (line[at] == '"') {
             tokens.push_back({readQuoted(line, at), true});
         } else {

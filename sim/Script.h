@@ -2,7 +2,8 @@
 
 // The scenario language's lexical layer: one command per line, words separated
 // by blanks, double-quoted text with \" \\ \n escapes, {x,y,w,h} kept as one
-// word even with blanks inside, and blank or `#` lines ignored.
+// word even with blanks inside, blank lines ignored, and `#` outside quoted
+// text starting a comment that runs to the end of the line.
 
 #include <string>
 #include <string_view>

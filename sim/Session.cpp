@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "Values.h"
+#include "host/app/HostApp.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
@@ -35,6 +36,8 @@ const Session::Binding& Session::binding(const std::string& name) const {
     if (it == bindings_.end()) throw CommandError("nothing is bound to " + name);
     return it->second;
 }
+
+bool Session::launched() const { return app_ && app_->launched(); }
 
 objc::ObjectRef Session::object(const std::string& name) const { return binding(name).current; }
 

@@ -25,6 +25,8 @@ public:
 
     // The host app; CommandError when the session has none.
     host::HostApp& app() const;
+    // Whether the session has a host app and it has been launched.
+    bool launched() const;
 
     // Binds `$name` (given with its $) to `object`. The first binding is also
     // watched weakly so that `expect freed` can tell when it is gone.

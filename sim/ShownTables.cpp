@@ -27,6 +27,17 @@ std::vector<objc::Ref<UITableView>> tablesOn(UIViewController* screen) {
     return found;
 }
 
+std::vector<std::string> rowTextsIn(const std::vector<objc::Ref<UITableView>>& tables) {
+    uikit::layoutPendingWindows();
+    std::vector<std::string> rows;
+    for (auto& table : tables) {
+        table->layoutIfNeeded();
+        for (auto& path : table->visibleRows())
+            if (auto texts = shownTexts(table->visibleCell(path)); !texts.empty()) rows.push_back(texts.front());
+    }
+    return rows;
+}
+
 std::vector<std::string> shownTexts(UIView* view) {
     std::vector<std::string> texts;
     std::function<void(UIView*)> walk = [&](UIView* v) {
@@ -40,29 +51,32 @@ std::vector<std::string> shownTexts(UIView* view) {
 
 namespace {
 
-std::optional<UITableView::Path> rowInView(UITableView& table, const std::string& text) {
-    for (auto& path : table.visibleRows()) {
-        auto texts = shownTexts(table.visibleCell(path));
-        if (std::find(texts.begin(), texts.end(), text) != texts.end()) return path;
-    }
+using Matcher = std::function<bool(const std::string&)>;
+
+std::optional<FoundRow> rowInView(const objc::Ref<UITableView>& table, const Matcher& matches) {
+    for (auto& path : table->visibleRows())
+        for (const std::string& text : shownTexts(table->visibleCell(path)))
+            if (matches(text)) return FoundRow{table, path, text};
     return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<FoundRow> findRow(const std::string& text, const std::vector<objc::Ref<UITableView>>& tables) {
+    return findRow([&](const std::string& shown) { return shown == text; }, tables);
+}
+
+std::optional<FoundRow> findRow(const Matcher& matches, const std::vector<objc::Ref<UITableView>>& tables) {
     uikit::layoutPendingWindows();
-    for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
-        UITableView& table = **it;
-        if (auto path = rowInView(table, text)) return FoundRow{*it, *path};
-    }
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it)
+        if (auto found = rowInView(*it, matches)) return found;
     for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
         UITableView& table = **it;
         CGPoint start = table.contentOffset();
         table.setContentOffset({start.x, 0});
         for (;;) {
             table.layoutIfNeeded();
-            if (auto path = rowInView(table, text)) return FoundRow{*it, *path};
+            if (auto found = rowInView(*it, matches)) return found;
             CGFloat next = std::min(table.contentOffset().y + table.frame.size.height, table.maximumOffsetY());
             if (next <= table.contentOffset().y) break;
             table.setContentOffset({start.x, next});

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "Errors.h"
+#include "NearMatch.h"
 #include "Screen.h"
 #include "Session.h"
 #include "ShownTables.h"
@@ -14,6 +15,29 @@
 
 namespace sim {
 namespace {
+
+// Looks through `tables` as findRow does, then scrolls them back: looked, not touched.
+std::optional<FoundRow> lookWithoutTouching(const std::function<bool(const std::string&)>& matches,
+                                            const std::vector<objc::Ref<UITableView>>& tables) {
+    std::vector<CGPoint> offsets;
+    for (auto& table : tables) offsets.push_back(table->contentOffset());
+    auto found = findRow(matches, tables);
+    for (std::size_t i = 0; i < tables.size(); ++i) tables[i]->setContentOffset(offsets[i]);
+    return found;
+}
+
+// No row reads `text`: what is on top, its rows in view, and a row that reads nearly so.
+std::string noRowMessage(const std::string& text, const std::vector<objc::Ref<UITableView>>& reachable) {
+    std::string loose = looseText(text);
+    auto near = lookWithoutTouching(
+        [&](const std::string& shown) { return !loose.empty() && looseText(shown) == loose; }, reachable);
+    std::string message = "no row \"" + text + "\" on top";
+    if (near) message += " (did you mean \"" + near->text + "\"?)";
+    message += "; " + onTopMessage();
+    if (promptUp() || !touchableScreen()) return message;
+    auto rows = rowTextsIn(reachable);
+    return message + (rows.empty() ? ", with no rows in view" : ", with rows in view " + quotedList(rows));
+}
 
 // Only the top screen's tables can be touched; a row found only beneath it is covered.
 FoundRow rowInView(const std::string& text) {
@@ -27,12 +51,9 @@ FoundRow rowInView(const std::string& text) {
     std::vector<objc::Ref<UITableView>> covered;
     for (auto& table : shownTables())
         if (std::find(reachable.begin(), reachable.end(), table) == reachable.end()) covered.push_back(table);
-    std::vector<CGPoint> offsets;
-    for (auto& table : covered) offsets.push_back(table->contentOffset());
-    bool underneath = findRow(text, covered).has_value();
-    for (std::size_t i = 0; i < covered.size(); ++i) covered[i]->setContentOffset(offsets[i]);  // looked, not touched
-    if (underneath) throw CommandError(coveredMessage("row \"" + text + "\""));
-    throw CommandError("no row \"" + text + "\" in a table on screen");
+    auto exactly = [&](const std::string& shown) { return shown == text; };
+    if (lookWithoutTouching(exactly, covered)) throw CommandError(coveredMessage("row \"" + text + "\""));
+    throw CommandError(noRowMessage(text, reachable));
 }
 
 UISwitch* switchIn(UIView* view) {
@@ -45,8 +66,7 @@ UISwitch* switchIn(UIView* view) {
 void tapRow(Session& session, const Args& args) {
     args.require(1);
     FoundRow row = rowInView(session.text(args[0]));
-    row.table->userTapRow(row.path);
-    platform::MainQueue::shared().drain();
+    touchAndSettle([&] { row.table->userTapRow(row.path); });
 }
 
 void tapSwitch(Session& session, const Args& args) {
@@ -56,8 +76,8 @@ void tapSwitch(Session& session, const Args& args) {
     UISwitch* toggle = switchIn(row.table->visibleCell(row.path));
     if (!toggle) throw CommandError("the row \"" + text + "\" has no switch");
     objc::Ref<UISwitch> keep(toggle);
-    toggle->userFlip();
-    platform::MainQueue::shared().drain();
+    touchAndSettle([&] { toggle->userFlip(); });
+    session.show("switch: \"" + text + "\" " + (keep->on ? "on" : "off"));
 }
 
 CommandRegistration tapRowRegistration("tap row", "\"<text>\"",

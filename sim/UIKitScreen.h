@@ -18,5 +18,7 @@ void describeScreenOf(UIViewController* vc, std::vector<std::string>& out, int d
 // button item or the back button of the top navigation bar, or a button on
 // the screen; empty when it shows none.
 std::function<void()> touchIn(UIViewController* vc, const std::string& title);
+// The titles touchIn finds on what `vc` shows, in the order it looks.
+std::vector<std::string> touchableTitlesIn(UIViewController* vc);
 
 }  // namespace sim

@@ -13,6 +13,7 @@
 #include "platform/uikit/Presentation.h"
 #include "platform/uikit/UIAlertController.h"
 #include "platform/uikit/UIButton.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITabBarController.h"
 #include "platform/uikit/UIWindow.h"
@@ -77,7 +78,10 @@ void describe(UIViewController* vc, std::vector<std::string>& out, int depth) {
         for (std::size_t i = 0; i < extras.size(); ++i) bar += (i ? ", " : " (") + extras[i];
         out.push_back(bar + (extras.empty() ? "" : ")"));
         if (nav->navigationBar && nav->navigationBar->tintColor) {
-            const UIColor& c = *nav->navigationBar->tintColor;
+            // A dynamic colour shows as the current appearance draws it.
+            objc::Ref<UIColor> resolved =
+                UIColor::resolvedIn(nav->navigationBar->tintColor.get(), nav->navigationBar.get());
+            const UIColor& c = *resolved;
             out.push_back(indent + "  tint: red " + number(c.red) + ", green " + number(c.green) + ", blue " +
                           number(c.blue) + ", alpha " + number(c.alpha));
         }
@@ -151,6 +155,30 @@ std::function<void()> touchIn(UIViewController* vc, const std::string& title) {
         return [held] { held->userTap(); };
     }
     return {};
+}
+
+std::vector<std::string> touchableTitlesIn(UIViewController* vc) {
+    std::vector<std::string> titles;
+    if (auto* alert = objc::as<UIAlertController>(vc)) {
+        for (auto& action : alert->actions)
+            if (action->enabled && action->title) titles.push_back(*action->title);
+        return titles;
+    }
+    if (auto* tabs = objc::as<UITabBarController>(vc)) {
+        for (auto& item : tabs->viewControllers) titles.push_back(titleOf(item.get()));
+        if (tabs->selected)
+            for (std::string& title : touchableTitlesIn(tabs->selected.get())) titles.push_back(std::move(title));
+        return titles;
+    }
+    if (auto* nav = objc::as<UINavigationController>(vc)) {
+        UIViewController* top = nav->top();
+        if (!top) return titles;
+        for (auto* item : {itemOf(top)->leftBarButtonItem.get(), itemOf(top)->rightBarButtonItem.get()})
+            if (item) titles.push_back(item->shownTitle());
+        for (std::string& title : touchableTitlesIn(top)) titles.push_back(std::move(title));
+        return titles;
+    }
+    return buttonTitles(vc);
 }
 
 namespace {

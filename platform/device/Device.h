@@ -58,6 +58,14 @@ struct Device {
     double screenScale() const { return idiom == Idiom::Phone ? 3 : 2; }
     // Sets a field by its name from text; false when the field or value is unknown.
     bool set(const std::string& field, const std::string& value, std::string* error = nullptr);
+    // Each field by the name `set` takes (and `apps`, the installed schemes), with its
+    // current value and its choices ("light|dark").
+    struct Field {
+        std::string name, value, choices;
+    };
+    std::vector<Field> fields() const;
+    // The name `set` takes for an owner's answer ("cancel").
+    static std::string nameOf(AuthAnswer answer);
     // Back to the defaults (tests).
     void reset();
 };

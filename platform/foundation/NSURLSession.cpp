@@ -121,6 +121,14 @@ void NSURLSession::resume(NSURLSessionTask* task) {
 }
 
 void NSURLSession::taskFinished(NSURLSessionTask* task) {
+    if (platform::tracing("network")) {
+        auto* http = objc::as<NSHTTPURLResponse>(task->response().get());
+        objc::Ref<NSError> error = task->error();
+        platform::trace("network", task->url->absolute + " answered " +
+                                       (error  ? "nothing: " + error->description
+                                        : http ? "status " + std::to_string(http->statusCode)
+                                               : std::string("without a status")));
+    }
     bool idleAndInvalid = false;
     {
         std::lock_guard guard(lock_);
@@ -183,7 +191,9 @@ ObjectRef sharedSession(id, SEL) {
     return *shared;
 }
 
-ObjectRef downloadTaskWithURL(id obj, SEL, id url) { return objc::self<NSURLSession>(obj).makeDownloadTask(objc::as<NSURL>(url)); }
+ObjectRef downloadTaskWithURL(id obj, SEL, id url) {
+    return objc::self<NSURLSession>(obj).makeDownloadTask(objc::as<NSURL>(url));
+}
 ObjectRef dataTaskWithRequest(id obj, SEL, id request, id completion) {
     return objc::self<NSURLSession>(obj).makeDataTask(objc::as<NSURLRequest>(request), completion);
 }
@@ -201,7 +211,9 @@ void resume(id obj, SEL) {
 }
 void cancel(id obj, SEL) { objc::self<NSURLSessionTask>(obj).cancelRequested = true; }
 double priority(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).priority; }
-void setPriority(id obj, SEL, double value) { objc::self<NSURLSessionTask>(obj).priority = value < 0 ? 0 : value > 1 ? 1 : value; }
+void setPriority(id obj, SEL, double value) {
+    objc::self<NSURLSessionTask>(obj).priority = value < 0 ? 0 : value > 1 ? 1 : value;
+}
 long state(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).state; }
 unsigned long taskIdentifier(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).identifier; }
 ObjectRef response(id obj, SEL) { return objc::self<NSURLSessionTask>(obj).response(); }

@@ -65,7 +65,8 @@ void replyWith(id reply, Answer answer) {
             return;
         case Answer::OtherDomain: {
             // The code of "not enrolled" in another domain: only the domain tells them apart.
-            auto error = NSError::make("NSOSStatusErrorDomain", LAErrorBiometryNotEnrolled, "an error of another service");
+            auto error =
+                NSError::make("NSOSStatusErrorDomain", LAErrorBiometryNotEnrolled, "an error of another service");
             objc::callBlock<void>(reply, false, static_cast<id>(error.get()));
             return;
         }
@@ -112,6 +113,7 @@ void LAContext::evaluate(long policy, const std::string& reason, id reply) {
     platform::MainQueue::shared().after(kOwnerAnswerSeconds, [held, prompt] {
         takeDownPrompt(prompt);
         Answer answer = platform::Device::shared().authAnswer;
+        platform::Transcript::shared().add("localauth: answered " + platform::Device::nameOf(answer));
         replyQueue().async([held, answer] { replyWith(held.get(), answer); });
     });
 }
@@ -125,7 +127,9 @@ std::vector<std::string> localauth::promptsShown() {
 
 namespace {
 
-bool canEvaluatePolicy(id self, SEL, long policy, id) { return objc::self<LAContext>(self).canEvaluate(policy, nullptr); }
+bool canEvaluatePolicy(id self, SEL, long policy, id) {
+    return objc::self<LAContext>(self).canEvaluate(policy, nullptr);
+}
 
 void evaluatePolicy(id self, SEL, long policy, id reason, id reply) {
     objc::self<LAContext>(self).evaluate(policy, objc::textOf(reason), reply);

@@ -15,12 +15,14 @@
 namespace {
 
 bool appLockOn() {
-    objc::ObjectRef defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+    objc::ObjectRef defaults =
+        objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
     return objc::send<bool>(defaults, SEL_("boolForKey:"), objc::str("enableSecurity"));
 }
 
 void setAppLock(bool on) {
-    objc::ObjectRef defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
+    objc::ObjectRef defaults =
+        objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
     objc::send(defaults, SEL_("setBool:forKey:"), on, objc::str("enableSecurity"));
 }
 
@@ -118,7 +120,8 @@ TEST_F(BiometricIDAuthTest, ThePromptShowsTheProductAndTheReasonItIsGiven) {
     renamed.authenticateUser([](std::optional<std::string>) {});
     ownerAnswers();
     EXPECT_EQ(transcript(), (std::vector<std::string>{"localauth: prompt \"Authenticate to access Vorl For Facebook\"",
-                                                      "localauth: prompt \"Unlock\""}));
+                                                      "localauth: answered success", "localauth: prompt \"Unlock\"",
+                                                      "localauth: answered success"}));
 }
 
 TEST_F(BiometricIDAuthTest, TheReplyNeedsNothingOfTheWrapper) {

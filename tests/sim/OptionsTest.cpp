@@ -34,6 +34,11 @@ TEST(ProgramOptions, CommandsAndOptionsInAnyOrder) {
 
     for (std::vector<std::string> help : {std::vector<std::string>{"help"}, {"--help"}, {"shell", "-h"}})
         EXPECT_EQ(parse(help)->command, "help");
+    for (std::vector<std::string> version : {std::vector<std::string>{"version"}, {"--version"}, {"run", "--version"}})
+        EXPECT_EQ(parse(version)->command, "version");
+    auto joined = parse({"shell", "--data=some dir"});
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->dataRoot, fs::path("some dir"));
     EXPECT_EQ(parse({"paths", "--data", "x"})->command, "paths");
 }
 
@@ -43,9 +48,13 @@ TEST(ProgramOptions, NonsenseIsRefusedWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {{"run"}, "run takes one scenario file"},    {{"run", "a", "b"}, "run takes one scenario file"},
-        {{"shell", "a"}, "shell takes no file"},     {{"demo", "--data"}, "--data needs a folder"},
-        {{"--verbose"}, "unknown option --verbose"}, {{"play"}, "unknown command play"},
+        {{"run"}, "run takes one scenario file"},
+        {{"run", "a", "b"}, "run takes one scenario file"},
+        {{"shell", "a"}, "shell takes no file"},
+        {{"demo", "--data"}, "--data needs a folder"},
+        {{"demo", "--data="}, "--data needs a folder"},
+        {{"--verbose"}, "unknown option --verbose"},
+        {{"play"}, "unknown command play"},
     };
     for (const Case& c : cases) {
         std::string error;

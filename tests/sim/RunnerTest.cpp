@@ -17,13 +17,13 @@ struct Played {
 Played play(sim::Session& session, const std::string& script) {
     std::istringstream in(script);
     std::ostringstream errors;
-    sim::Status status = sim::runScript(session, in, errors);
+    sim::Status status = sim::runScript(session, in, errors, "my.vorl");
     return {status, errors.str()};
 }
 
 using Runner = SessionTest;
 
-TEST_F(Runner, ScriptStopsAtTheFirstFailureAndNamesItsLine) {
+TEST_F(Runner, ScriptStopsAtTheFirstFailureAndNamesItsFileLineAndCommand) {
     struct Case {
         const char* script;
         sim::Status status;
@@ -32,11 +32,17 @@ TEST_F(Runner, ScriptStopsAtTheFirstFailureAndNamesItsLine) {
     const Case cases[] = {
         {"new $w Widget\n\n# comment\ncall $w count\nexpect result 0\n", sim::kOk, ""},
         {"new $w Widget\n# comment\n\nexpect result 1\ncall $w nope\n", sim::kExpectationFailed,
-         "line 4: expected result 1, found no call before it\n"},
+         "my.vorl:4: expected result 1, found no call before it\n    expect result 1\n"},
         {"new $w Widget\n  \nfrobnicate $w\nexpect result 1\n", sim::kCommandFailed,
-         "line 3: unknown command 'frobnicate' (try help)\n"},
-        {"call $w \"unterminated\n", sim::kCommandFailed, "line 1: unterminated string\n"},
-        {"expect nothing\n", sim::kCommandFailed, "line 1: unknown command 'expect' (try help)\n"},
+         "my.vorl:3: unknown command 'frobnicate' (try help)\n    frobnicate $w\n"},
+        {"call $w \"unterminated\n", sim::kCommandFailed,
+         "my.vorl:1: unterminated string\n    call $w \"unterminated\n"},
+        {"expect nothing\n", sim::kCommandFailed,
+         "my.vorl:1: unknown command 'expect' (try help)\n    expect nothing\n"},
+        // A byte-order mark before the first line, and a comment after a command, are no part of it.
+        {"\xEF\xBB\xBFnew $w Widget # a widget\ncall $w count  # counts\nexpect result 0\n", sim::kOk, ""},
+        {"\xEF\xBB\xBF  frobnicate  # here\r\n", sim::kCommandFailed,
+         "my.vorl:1: unknown command 'frobnicate' (try help)\n    frobnicate  # here\n"},
         {"new $w Widget\nquit\nfrobnicate\n", sim::kOk, ""},
     };
     for (const Case& c : cases) {
@@ -53,15 +59,15 @@ TEST_F(Runner, ScenarioThatCannotBeReadIsAnErrorNotAnEmptyRun) {
     ASSERT_TRUE(folder.open(VORL_SOURCE_DIR "/tests/scenarios", std::ios::in));
     std::istream in(&folder);
     std::ostringstream errors;
-    EXPECT_EQ(sim::runScript(session, in, errors), sim::kCommandFailed);
-    EXPECT_EQ(errors.str(), "line 1: the scenario cannot be read\n");
+    EXPECT_EQ(sim::runScript(session, in, errors, "my.vorl"), sim::kCommandFailed);
+    EXPECT_EQ(errors.str(), "my.vorl:1: the scenario cannot be read\n");
 }
 
 TEST_F(Runner, NulInsideALineIsAnErrorWithItsLine) {
     using namespace std::string_literals;
     Played played = play(session, "new $w Widget\ncall $w measure: \"ab\0cd\"\n"s);
     EXPECT_EQ(played.status, sim::kCommandFailed);
-    EXPECT_EQ(played.errors, "line 2: a NUL character in the line\n");
+    EXPECT_TRUE(played.errors.starts_with("my.vorl:2: a NUL character in the line\n    call $w")) << played.errors;
 }
 
 TEST_F(Runner, WorkPostedToTheMainQueueRunsAfterEachCommand) {
@@ -94,7 +100,10 @@ TEST_F(Runner, ArgumentsAreCheckedBeforeAnythingHappens) {
     };
     const Case cases[] = {
         {"device bogus 1", "unknown device field 'bogus'"},
-        {"device system", "usage: device <field> <value>"},
+        {"device system", "usage: device [<field> <value>]"},
+        {"device bogus 1",
+         "(known: system, idiom, photos, photos-answer, appearance, reduce-transparency, passcode, "
+         "biometry, auth-answer)"},
         {"set vorl.key maybe", "expected on or off, got 'maybe'"},
         {"set vorl.key", "usage: set <key> on|off"},
         {"unset", "usage: unset <key>"},
@@ -105,7 +114,8 @@ TEST_F(Runner, ArgumentsAreCheckedBeforeAnythingHappens) {
         {"screen now", "usage: screen"},
         {"tap", "usage: tap \"<title>\""},
         {"expect output", "usage: expect output \"<text>\""},
-        {"expect output \"${home}\"", "unknown placeholder ${home} (known: ${data}, ${container}, ${group}, ${server})"},
+        {"expect output \"${home}\"",
+         "unknown placeholder ${home} (known: ${data}, ${container}, ${group}, ${server})"},
         {"trace everything", "unknown trace topic 'everything' (known: network, startup)"},
         {"launch now", "usage: launch"},
         {"help me", "usage: help"},

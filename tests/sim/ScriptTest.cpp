@@ -29,6 +29,8 @@ TEST(Tokenize, SplitsWordsQuotedTextAndRects) {
         {"call $v setFrame: {0, 0, 10.5, 20}", {word("call"), word("$v"), word("setFrame:"), word("{0, 0, 10.5, 20}")}},
         {R"(expect output "# not a comment")", {word("expect"), word("output"), text("# not a comment")}},
         {"unset a#b", {word("unset"), word("a#b")}},
+        {"wait 1 # the greeting", {word("wait"), word("1")}},
+        {R"(tap "A # B"  #comment "quoted")", {word("tap"), text("A # B")}},
     };
     for (const Case& c : cases) EXPECT_EQ(tokenize(c.line), c.tokens) << c.line;
 }

@@ -78,7 +78,7 @@ TEST(StartupSequence, AFrameworkThatDoesNotLoadOnlyLosesItsClasses) {
     EXPECT_EQ(withPrefix(run, "startup:   dlopen "), frameworkPaths(bundle)) << "every path is still tried";
     EXPECT_EQ(run.status, 2) << "the missing framework's class is unknown";
     bool namedLine = false;
-    for (auto& line : run.lines) namedLine = namedLine || line.starts_with("line 5:");
+    for (auto& line : run.lines) namedLine = namedLine || line.find("/scenario.vorl:5: ") != std::string::npos;
     EXPECT_TRUE(namedLine);
 }
 

@@ -21,13 +21,24 @@ struct FontFace::Library {
     }
 };
 
+namespace {
+// A font file: where an installed program keeps its own (<prefix>/share/vorl/fonts), else the configured folder.
+std::filesystem::path fontFile(const char* name) {
+    std::error_code ec;
+    std::filesystem::path installed = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() /
+                                      "share" / "vorl" / "fonts" / name;
+    if (!ec && std::filesystem::exists(installed, ec)) return installed;
+    return std::filesystem::path(VORL_FONT_DIR) / name;
+}
+}  // namespace
+
 const FontFace& FontFace::regular() {
-    static auto* face = new FontFace(std::filesystem::path(VORL_FONT_DIR) / "DejaVuSans.ttf");
+    static auto* face = new FontFace(fontFile("DejaVuSans.ttf"));
     return *face;
 }
 
 const FontFace& FontFace::bold() {
-    static auto* face = new FontFace(std::filesystem::path(VORL_FONT_DIR) / "DejaVuSans-Bold.ttf");
+    static auto* face = new FontFace(fontFile("DejaVuSans-Bold.ttf"));
     return *face;
 }
 
@@ -88,7 +99,11 @@ double FontFace::width(std::string_view utf8, double size) const {
 char32_t nextCharacter(std::string_view s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char lead = byte(i);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || i + extra >= s.size()) {
         ++i;
         return 0xFFFD;

@@ -1,0 +1,36 @@
+# readme_examples(<readme> <folder> <names-variable>)
+#
+# Writes each example scenario of a README to <folder>/<name>.vorl and lists
+# the names. An example is the indented block after a line
+# "<!-- scenario: <name> -->" (and a blank line), its four-space indent removed.
+# The README's changes configure the build again, so the files follow it.
+function(readme_examples readme folder names_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
+  file(READ ${readme} text)
+  set(names "")
+  set(marker "<!-- scenario: ")
+  string(FIND "${text}" "${marker}" at)
+  while(at GREATER_EQUAL 0)
+    string(LENGTH "${marker}" skip)
+    math(EXPR at "${at} + ${skip}")
+    string(SUBSTRING "${text}" ${at} -1 text)
+    string(FIND "${text}" " -->" end)
+    string(SUBSTRING "${text}" 0 ${end} name)
+    string(FIND "${text}" "\n\n" start)
+    math(EXPR start "${start} + 2")
+    string(SUBSTRING "${text}" ${start} -1 text)
+    # The block runs to the first line that is not indented.
+    set(scenario "")
+    while(text MATCHES "^    ([^\n]*)\n(.*)$")
+      string(APPEND scenario "${CMAKE_MATCH_1}\n")
+      set(text "${CMAKE_MATCH_2}")
+    endwhile()
+    if(scenario STREQUAL "")
+      message(FATAL_ERROR "${readme}: the example ${name} has no indented block after its marker")
+    endif()
+    file(WRITE ${folder}/${name}.vorl "${scenario}")
+    list(APPEND names ${name})
+    string(FIND "${text}" "${marker}" at)
+  endwhile()
+  set(${names_var} ${names} PARENT_SCOPE)
+endfunction()
