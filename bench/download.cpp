@@ -28,7 +28,7 @@
 #include "platform/device/Device.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/NSURLSession.h"
+#include "platform/networking/NSURLSession.h"
 #include "platform/photos/PhotoLibrary.h"
 #include "tests/support/MP4Bytes.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "FrameBudget.h"
-#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/layout/Solver.h"
 
 namespace {

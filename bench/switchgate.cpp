@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DefaultsFixture.h"
-#include "hooks/FeatureSwitch.h"
+#include "common/FeatureSwitch.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "AdBlockTable.h"
-#include "HookInstaller.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 
 namespace AdBlockHooks {

@@ -1,6 +1,6 @@
 #include "AlertHelpers.h"
 
-#include "TopVC.h"
+#include "common/TopVC.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"
 

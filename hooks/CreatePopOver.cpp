@@ -3,8 +3,8 @@
 // empty rectangle in the centre of its bounds, with no arrow. Without a popover
 // it changes nothing.
 
-#include "HookInstaller.h"
-#include "LibraryClasses.h"
+#include "common/HookInstaller.h"
+#include "library/LibraryClasses.h"
 
 namespace {
 

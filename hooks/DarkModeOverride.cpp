@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "HookInstaller.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"

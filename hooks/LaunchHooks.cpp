@@ -1,6 +1,6 @@
 // Hands the host's launch and its moves to the background over to the app lock.
 
-#include "HookInstaller.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // long press on like and the touch-down on like pass through unchanged.
 
 #include "AlertHelpers.h"
-#include "FeatureSwitch.h"
-#include "HookInstaller.h"
+#include "common/FeatureSwitch.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 
 namespace {

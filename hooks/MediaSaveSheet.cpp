@@ -1,6 +1,6 @@
 #include "MediaSaveSheet.h"
 
-#include "TweakInfo.h"
+#include "common/TweakInfo.h"
 
 namespace vorl {
 

@@ -2,8 +2,8 @@
 // on, no read receipt is published for a thread (its update callback is never
 // called); with `disableTypingStatus` on, no typing notice is sent.
 
-#include "FeatureSwitch.h"
-#include "HookInstaller.h"
+#include "common/FeatureSwitch.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 
 namespace {

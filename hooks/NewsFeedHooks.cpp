@@ -4,9 +4,9 @@
 // offered when it was denied.
 
 #include "AlertHelpers.h"
-#include "HookInstaller.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
-#include "TweakInfo.h"
+#include "common/TweakInfo.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSDictionary.h"

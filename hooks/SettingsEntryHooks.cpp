@@ -3,10 +3,10 @@
 // in a navigation controller. The screen's other methods pass through.
 
 #include "AlertHelpers.h"
-#include "HookInstaller.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
-#include "TopVC.h"
-#include "TweakInfo.h"
+#include "common/TopVC.h"
+#include "common/TweakInfo.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // With `disableAutoAdvance` on, a story that has played to its end stays: the
 // viewer is not told, so it does not move on to the next one.
 
-#include "FeatureSwitch.h"
-#include "HookInstaller.h"
+#include "common/FeatureSwitch.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "AlertHelpers.h"
-#include "HookInstaller.h"
+#include "common/HookInstaller.h"
 #include "MediaSaveSheet.h"
 #include "StartupSteps.h"
 

@@ -1,8 +1,8 @@
 // With `disableMark` on, stories are not marked as seen: neither of the host's
 // two ways of marking a story thread seen runs, whatever its bool argument.
 
-#include "FeatureSwitch.h"
-#include "HookInstaller.h"
+#include "common/FeatureSwitch.h"
+#include "common/HookInstaller.h"
 #include "StartupSteps.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/foundation/NSURLSession.h"
+#include "platform/networking/NSURLSession.h"
 #include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/hud/ProgressHUD.h"

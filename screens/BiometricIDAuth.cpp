@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "hooks/TweakInfo.h"
+#include "common/TweakInfo.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSError.h"

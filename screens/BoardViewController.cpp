@@ -1,7 +1,7 @@
 #include "BoardViewController.h"
 
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIPageViewController.h"
 

@@ -2,7 +2,7 @@
 
 #include "ImageCache.h"
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"

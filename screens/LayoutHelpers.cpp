@@ -10,8 +10,8 @@
 //    light or dark appearance from system 13, fixed colours before. Each read
 //    makes a new colour.
 
-#include "hooks/HookInstaller.h"
-#include "hooks/LibraryClasses.h"
+#include "common/HookInstaller.h"
+#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/uikit/UITraitCollection.h"

@@ -1,9 +1,9 @@
 #include "Page.h"
 
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "platform/foundation/NSString.h"
-#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"

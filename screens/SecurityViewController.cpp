@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "BiometricIDAuth.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"

@@ -1,7 +1,7 @@
 #include "TweakCell.h"
 
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/UIControl.h"

@@ -1,9 +1,9 @@
 #include "TweakFooter.h"
 
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
-#include "hooks/TweakInfo.h"
+#include "common/TweakInfo.h"
 
 using objc::ObjectRef;
 using namespace vorl::view;

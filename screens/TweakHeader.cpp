@@ -1,7 +1,7 @@
 #include "TweakHeader.h"
 
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
 
 using objc::ObjectRef;

@@ -1,13 +1,13 @@
 #include "TweakSettingsViewController.h"
 
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "TweakCell.h"
 #include "TweakFooter.h"
 #include "TweakHeader.h"
 #include "TweakMoreCell.h"
 #include "ViewBuilding.h"
-#include "hooks/TweakInfo.h"
+#include "common/TweakInfo.h"
 #include "platform/uikit/NSIndexPath.h"
 #include "platform/uikit/UITableView.h"
 

@@ -2,7 +2,7 @@
 
 #include "FeedRequest.h"
 #include "SuperSend.h"
-#include "hooks/LibraryClasses.h"
+#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"

@@ -13,7 +13,7 @@
 #include "Errors.h"
 #include "LoopbackCertificate.h"
 #include "Session.h"
-#include "platform/foundation/DeviceNetwork.h"
+#include "platform/networking/DeviceNetwork.h"
 
 namespace fs = std::filesystem;
 

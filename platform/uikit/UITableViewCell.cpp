@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "LayoutEngine.h"
+#include "platform/uikit/layout/LayoutEngine.h"
 
 #include "platform/device/Device.h"
 #include "platform/foundation/NSString.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "LayoutEngine.h"
-#include "NSLayoutConstraint.h"
-#include "UILayoutGuide.h"
+#include "platform/uikit/layout/LayoutEngine.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
+#include "platform/uikit/layout/UILayoutGuide.h"
 #include "UIWindow.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"

@@ -10,10 +10,10 @@
 #include <mutex>
 
 #include "platform/foundation/Block.h"
-#include "platform/foundation/DeviceNetwork.h"
+#include "platform/networking/DeviceNetwork.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"
-#include "platform/foundation/NSURLSession.h"
+#include "platform/networking/NSURLSession.h"
 #include "platform/uikit/UIImage.h"
 #include "screens/FeedBaseAddress.h"
 #include "screens/MLTweaks.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "LocalAuthTestSupport.h"
-#include "hooks/TweakInfo.h"
+#include "common/TweakInfo.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"

@@ -14,7 +14,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
-#include "platform/foundation/NSURLSession.h"
+#include "platform/networking/NSURLSession.h"
 #include "tests/foundation/FoundationTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TransferThreads.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/foundation/SuggestedFilename.h"
+#include "platform/networking/SuggestedFilename.h"
 
 namespace {
 

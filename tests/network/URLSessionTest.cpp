@@ -12,7 +12,7 @@
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
-#include "platform/foundation/NSURLSession.h"
+#include "platform/networking/NSURLSession.h"
 #include "platform/foundation/Transcript.h"
 #include "tests/foundation/FoundationTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"

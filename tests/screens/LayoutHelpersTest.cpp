@@ -1,7 +1,7 @@
 // The shared anchoring operation on views and the three appearance-following colours.
 
 #include "platform/foundation/NSString.h"
-#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIColor.h"
 #include "platform/uikit/UITraitCollection.h"
 #include "tests/support/LibraryFixture.h"

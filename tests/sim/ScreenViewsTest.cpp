@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/MainQueue.h"
-#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIWindow.h"
 #include "sim/Screen.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/foundation/TransferPool.h"
+#include "platform/networking/TransferPool.h"
 
 // How many threads the process has now.
 inline int processThreads() {

@@ -2,10 +2,10 @@
 
 #include "UIKitTestSupport.h"
 #include "platform/foundation/NSArray.h"
-#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIKitError.h"
 #include "platform/uikit/UILabel.h"
-#include "platform/uikit/UILayoutGuide.h"
+#include "platform/uikit/layout/UILayoutGuide.h"
 
 using objc::ObjectRef;
 

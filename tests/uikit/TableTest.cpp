@@ -5,7 +5,7 @@
 
 #include "UIKitTestSupport.h"
 #include "platform/foundation/NSArray.h"
-#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIKitError.h"
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UITableViewController.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "NSURL.h"
+#include "platform/foundation/NSURL.h"
 #include "URLTransfer.h"
 
 // What a server answered: the address, the body's expected length and the

@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "DeviceNetwork.h"
-#include "NSError.h"
+#include "platform/foundation/NSError.h"
 
 namespace platform {
 

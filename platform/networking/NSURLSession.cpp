@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "MainQueue.h"
-#include "Transcript.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Transcript.h"
 #include "TransferPool.h"
 
 using objc::ObjectRef;

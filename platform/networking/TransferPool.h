@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "MainQueue.h"
+#include "platform/foundation/MainQueue.h"
 
 namespace platform {
 

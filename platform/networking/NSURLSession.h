@@ -20,11 +20,11 @@
 #include <mutex>
 #include <vector>
 
-#include "NSError.h"
-#include "NSURL.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSURL.h"
 #include "NSURLRequest.h"
 #include "NSURLResponse.h"
-#include "SerialQueue.h"
+#include "platform/foundation/SerialQueue.h"
 
 namespace platform {
 class TransferPool;

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "TopVC.h"
-#include "TweakInfo.h"
-#include "VorlMediaHelper.h"
+#include "common/TopVC.h"
+#include "common/TweakInfo.h"
+#include "hooks/VorlMediaHelper.h"
 #include "platform/foundation/Transcript.h"
 
 namespace {

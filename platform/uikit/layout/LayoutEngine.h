@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "UIView.h"
-#include "layout/Solver.h"
+#include "platform/uikit/UIView.h"
+#include "platform/uikit/layout/Solver.h"
 
 namespace uikit {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <thread>
 
-#include "Transcript.h"
+#include "platform/foundation/Transcript.h"
 
 namespace platform {
 

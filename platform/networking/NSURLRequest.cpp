@@ -1,6 +1,6 @@
 #include "NSURLRequest.h"
 
-#include "NSString.h"
+#include "platform/foundation/NSString.h"
 
 using objc::ObjectRef;
 

@@ -1,6 +1,6 @@
 #include "NSURLResponse.h"
 
-#include "NSString.h"
+#include "platform/foundation/NSString.h"
 #include "SuggestedFilename.h"
 
 using objc::ObjectRef;

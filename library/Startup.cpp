@@ -5,7 +5,7 @@
 // (its switches are constants), so nothing depends on the linker's order.
 
 #include "LibraryClasses.h"
-#include "StartupSteps.h"
+#include "hooks/StartupSteps.h"
 #include "platform/foundation/Transcript.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "LayoutItem.h"
-#include "UIView.h"
+#include "platform/uikit/UIView.h"
 
 namespace uikit {
 // Relations, with the platform's values (NSLayoutRelation).

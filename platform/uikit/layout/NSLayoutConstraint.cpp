@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "LayoutEngine.h"
-#include "UIKitError.h"
+#include "platform/uikit/UIKitError.h"
 #include "UILayoutGuide.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"

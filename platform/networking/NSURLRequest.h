@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NSURL.h"
+#include "platform/foundation/NSURL.h"
 
 enum NSURLRequestCachePolicy : unsigned long {
     NSURLRequestUseProtocolCachePolicy = 0,

@@ -3,8 +3,8 @@
 // with the body (nil when the transfer failed), the response and the error.
 // A transfer that cannot start or run ends the same way, with its error.
 
-#include "Block.h"
-#include "NSData.h"
+#include "platform/foundation/Block.h"
+#include "platform/foundation/NSData.h"
 #include "NSURLSession.h"
 #include "TransferPool.h"
 

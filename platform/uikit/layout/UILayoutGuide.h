@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "UIView.h"
+#include "platform/uikit/UIView.h"
 
 // A rectangle in a view's layout that draws nothing: the view's margins, its
 // safe area (the whole view here: the simulated screen has no insets), or one

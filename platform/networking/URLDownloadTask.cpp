@@ -7,7 +7,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "Containers.h"
+#include "platform/foundation/Containers.h"
 #include "NSURLSession.h"
 #include "TransferPool.h"
 
