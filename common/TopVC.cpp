@@ -43,7 +43,7 @@ objc::ObjectRef TopVC_getTopVC(id self, SEL) { return objc::self<TopVC>(self).ge
 
 }  // namespace
 
-void TopVC::defineClass() {
+void vorl::defineTopVC() {
     objc::ClassBuilder("TopVC", "NSObject")
         .instances<TopVC>()
         .method("init", &TopVC_init)

@@ -10,14 +10,15 @@
 // A runtime class ("TopVC"); callers make a fresh one, ask `getTopVC` once and drop it.
 struct TopVC : objc_object {
     static Class cls();
-    // Defines the class; run once by the library's load-time entry.
-    static void defineClass();
     static objc::Ref<TopVC> make();
     // The top-most view controller, or nil when there is no key window or no root.
     virtual objc::ObjectRef getTopVC();
 };
 
 namespace vorl {
+
+// Defines the runtime class "TopVC"; run once by the library's load-time entry.
+void defineTopVC();
 
 // UIApplication's class-level walk, from `controller`: nil for nil; a
 // navigation controller gives the walk of its visible controller (nil when it

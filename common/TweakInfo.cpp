@@ -36,7 +36,7 @@ objc::ObjectRef TweakInfo_text(id self, SEL) {
 
 }  // namespace
 
-void TweakInfo::defineClass() {
+void vorl::defineTweakInfo() {
     objc::ClassBuilder("TweakInfo", "NSObject")
         .instances<TweakInfo>()
         .method("init", &TweakInfo_init)

@@ -34,8 +34,6 @@ struct TweakInfo : objc_object {
     const std::string appVersion = "v312.0";
 
     static Class cls();
-    // Defines the class; run once by the library's load-time entry.
-    static void defineClass();
     static objc::Ref<TweakInfo> make();
 
     // "Vorl v2.1" and "For Facebook v312.0" on two lines.
@@ -47,3 +45,8 @@ struct TweakInfo : objc_object {
     // "Vorl " and the emoji.
     virtual std::string introTitle() const;
 };
+
+namespace vorl {
+// Defines the runtime class "TweakInfo"; run once by the library's load-time entry.
+void defineTweakInfo();
+}  // namespace vorl

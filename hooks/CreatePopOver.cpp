@@ -3,8 +3,9 @@
 // empty rectangle in the centre of its bounds, with no arrow. Without a popover
 // it changes nothing.
 
+#include "CreatePopOver.h"
+
 #include "common/HookInstaller.h"
-#include "library/LibraryClasses.h"
 
 namespace {
 
@@ -20,6 +21,6 @@ void UIAlertController_createPopOver(id self, SEL) {
 
 }  // namespace
 
-void vorl::attachCreatePopOver() {
+void vorl::defineCreatePopOver() {
     vorl::addMethod(objc::requireClass("UIAlertController"), "createPopOver", &UIAlertController_createPopOver, "v@:");
 }

@@ -310,7 +310,7 @@ void setHud(id obj, SEL, id value) { objc::self<VorlMediaHelper>(obj).hud = valu
 
 }  // namespace
 
-void defineVorlMediaHelperClass() {
+void vorl::defineVorlMediaHelper() {
     objc::ClassBuilder("VorlMediaHelper", "NSObject")
         .instances<VorlMediaHelper>()
         .method("initWithPhotoView:", &initWithPhotoView)

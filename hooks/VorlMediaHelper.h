@@ -26,5 +26,7 @@ struct VorlMediaHelper : objc_object {
     bool outcomeQueued = false;
 };
 
-// Defines the class "VorlMediaHelper"; run once by the library's load-time entry.
-void defineVorlMediaHelperClass();
+namespace vorl {
+// Defines the runtime class "VorlMediaHelper"; run once by the library's load-time entry.
+void defineVorlMediaHelper();
+}  // namespace vorl

@@ -1,7 +1,6 @@
 #include "BoardViewController.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIPageViewController.h"
 
@@ -82,7 +81,7 @@ ObjectRef BoardViewController_pageViewController(id self, SEL) {
 
 }  // namespace
 
-void vorl::defineBoardViewControllerClass() {
+void vorl::defineBoardViewController() {
     objc::ClassBuilder("BoardViewController", "UIViewController")
         .instances<BoardViewController>()
         .method("init", &BoardViewController_init)

@@ -12,3 +12,8 @@ struct BoardViewController : UIViewController {
 
     static Class cls();
 };
+
+namespace vorl {
+// Defines the runtime class "BoardViewController"; run once by the library's load-time entry.
+void defineBoardViewController();
+}  // namespace vorl

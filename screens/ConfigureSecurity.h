@@ -27,7 +27,9 @@ void display();
 // As display, at once, but never presenting a new cover.
 void hideDisplay();
 
-// Defines the runtime class "ConfigureSecurity"; run once at load.
-void defineClass();
-
 }  // namespace ConfigureSecurity
+
+namespace vorl {
+// Defines the runtime class "ConfigureSecurity"; run once by the library's load-time entry.
+void defineConfigureSecurity();
+}  // namespace vorl

@@ -2,7 +2,6 @@
 
 #include "ImageCache.h"
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
@@ -92,7 +91,7 @@ ObjectRef CustomImageView_initWithImageHighlighted(id self, SEL cmd, id image, i
 
 }  // namespace
 
-void vorl::defineCustomImageViewClass() {
+void vorl::defineCustomImageView() {
     objc::ClassBuilder("CustomImageView", "UIImageView")
         .instances<CustomImageView>()
         .method("initWithFrame:", &CustomImageView_initWithFrame)

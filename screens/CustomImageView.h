@@ -23,3 +23,8 @@ private:
     mutable std::mutex lock_;
     std::optional<std::string> lastURL_;
 };
+
+namespace vorl {
+// Defines the runtime class "CustomImageView"; run once by the library's load-time entry.
+void defineCustomImageView();
+}  // namespace vorl

@@ -10,8 +10,9 @@
 //    light or dark appearance from system 13, fixed colours before. Each read
 //    makes a new colour.
 
+#include "LayoutHelpers.h"
+
 #include "common/HookInstaller.h"
-#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/uikit/UITraitCollection.h"
@@ -77,7 +78,7 @@ constexpr Components kFooterLight{0.85, 0.86, 0.86};
 
 }  // namespace
 
-void vorl::attachLayoutHelpers() {
+void vorl::defineLayoutHelpers() {
     vorl::addMethod(objc::requireClass("UIView"),
                     "anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:",
                     &UIView_anchor, "v@:@@@@dddddd");

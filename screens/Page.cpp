@@ -1,7 +1,6 @@
 #include "Page.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIFont.h"
@@ -89,7 +88,7 @@ void set(id self, SEL, id value) {
 
 }  // namespace
 
-void vorl::definePageClass() {
+void vorl::definePage() {
     objc::ClassBuilder("Page", "UIViewController")
         .instances<Page>()
         .method("init", &Page_init)

@@ -13,3 +13,8 @@ struct Page : UIViewController {
 
     static Class cls();
 };
+
+namespace vorl {
+// Defines the runtime class "Page"; run once by the library's load-time entry.
+void definePage();
+}  // namespace vorl

@@ -2,7 +2,6 @@
 
 #include "FeedRequest.h"
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
@@ -220,7 +219,7 @@ void set(id self, SEL, id value) {
 
 }  // namespace
 
-void vorl::definePageViewControllerClass() {
+void vorl::definePageViewController() {
     objc::ClassBuilder("PageViewController", "UIPageViewController")
         .instances<PageViewController>()
         .method("initWithTransitionStyle:navigationOrientation:options:", &PageViewController_initWithStyle)

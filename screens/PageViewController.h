@@ -23,3 +23,8 @@ struct PageViewController : UIPageViewController {
     // Stores the records; any records, on the main queue, become the pages.
     void storeTweakOS(std::optional<TweakOSPage::Pages> records);
 };
+
+namespace vorl {
+// Defines the runtime class "PageViewController"; run once by the library's load-time entry.
+void definePageViewController();
+}  // namespace vorl

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "BiometricIDAuth.h"
-#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"
@@ -122,7 +121,7 @@ void SecurityViewController_setPrivacyButton(id self, SEL, id button) {
 
 }  // namespace
 
-void SecurityViewController::defineClass() {
+void vorl::defineSecurityViewController() {
     objc::ClassBuilder("SecurityViewController", "UIViewController")
         .instances<SecurityViewController>()
         .method("viewDidLoad", &SecurityViewController_viewDidLoad)
@@ -131,5 +130,3 @@ void SecurityViewController::defineClass() {
         .method("setPrivacyButton:", &SecurityViewController_setPrivacyButton)
         .build();
 }
-
-void vorl::defineSecurityViewController() { SecurityViewController::defineClass(); }

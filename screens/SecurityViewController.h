@@ -13,8 +13,6 @@ struct SecurityViewController : UIViewController {
     static constexpr double kButtonHeightFactor = 0.66;
 
     static Class cls();
-    // Defines the class (a UIViewController subclass); run once at load.
-    static void defineClass();
 
     // Made on first access and kept for the controller's life.
     virtual UIButton* privacyButton();
@@ -34,3 +32,8 @@ struct SecurityViewController : UIViewController {
 private:
     objc::Ref<UIButton> privacyButton_;
 };
+
+namespace vorl {
+// Defines the runtime class "SecurityViewController"; run once by the library's load-time entry.
+void defineSecurityViewController();
+}  // namespace vorl

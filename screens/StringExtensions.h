@@ -90,4 +90,7 @@ private:
     objc::ObjectRef string_;
 };
 
+// Attaches the members to NSMutableString; run once by the library's load-time entry.
+void defineStringExtensions();
+
 }  // namespace vorl

@@ -1,7 +1,6 @@
 #include "TweakCell.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/UIControl.h"
@@ -122,7 +121,7 @@ ObjectRef TweakCell_switchControl(id self, SEL) { return objc::self<TweakCell>(s
 
 }  // namespace
 
-void TweakCell::defineClass() {
+void vorl::defineTweakCell() {
     objc::ClassBuilder("TweakCell", "UITableViewCell")
         .instances<TweakCell>()
         .method("initWithStyle:reuseIdentifier:", &TweakCell_initWithStyle)
@@ -130,5 +129,3 @@ void TweakCell::defineClass() {
         .method("switchToggleWithTheSwitch:", &TweakCell_switchToggle)
         .build();
 }
-
-void vorl::defineTweakCell() { TweakCell::defineClass(); }

@@ -16,7 +16,6 @@ struct TweakCell : UITableViewCell {
     objc::Ref<UILabel> descriptionLabel;
 
     static Class cls();
-    static void defineClass();
 
     const vorl::CellModelRef& item() const { return item_; }
     // Shows the model's texts and its stored switch state; nothing keeps what is shown.
@@ -33,3 +32,8 @@ private:
     vorl::CellModelRef item_;
     objc::Ref<UISwitch> switchControl_;
 };
+
+namespace vorl {
+// Defines the runtime class "TweakCell"; run once by the library's load-time entry.
+void defineTweakCell();
+}  // namespace vorl

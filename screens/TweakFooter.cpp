@@ -1,7 +1,6 @@
 #include "TweakFooter.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
 #include "common/TweakInfo.h"
 
@@ -46,12 +45,10 @@ ObjectRef TweakFooter_footerLabel(id self, SEL) { return objc::self<TweakFooter>
 
 }  // namespace
 
-void TweakFooter::defineClass() {
+void vorl::defineTweakFooter() {
     objc::ClassBuilder("TweakFooter", "UITableViewHeaderFooterView")
         .instances<TweakFooter>()
         .method("initWithReuseIdentifier:", &TweakFooter_initWithReuseIdentifier)
         .method("footerLabel", &TweakFooter_footerLabel)
         .build();
 }
-
-void vorl::defineTweakFooter() { TweakFooter::defineClass(); }

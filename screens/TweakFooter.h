@@ -13,5 +13,9 @@ struct TweakFooter : UITableViewHeaderFooterView {
     objc::Ref<UILabel> footerLabel;
 
     static Class cls();
-    static void defineClass();
 };
+
+namespace vorl {
+// Defines the runtime class "TweakFooter"; run once by the library's load-time entry.
+void defineTweakFooter();
+}  // namespace vorl

@@ -1,7 +1,6 @@
 #include "TweakHeader.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
 
 using objc::ObjectRef;
@@ -39,12 +38,10 @@ ObjectRef TweakHeader_headerLabel(id self, SEL) { return objc::self<TweakHeader>
 
 }  // namespace
 
-void TweakHeader::defineClass() {
+void vorl::defineTweakHeader() {
     objc::ClassBuilder("TweakHeader", "UITableViewHeaderFooterView")
         .instances<TweakHeader>()
         .method("initWithReuseIdentifier:", &TweakHeader_initWithReuseIdentifier)
         .method("headerLabel", &TweakHeader_headerLabel)
         .build();
 }
-
-void vorl::defineTweakHeader() { TweakHeader::defineClass(); }

@@ -12,5 +12,9 @@ struct TweakHeader : UITableViewHeaderFooterView {
     objc::Ref<UILabel> headerLabel;
 
     static Class cls();
-    static void defineClass();
 };
+
+namespace vorl {
+// Defines the runtime class "TweakHeader"; run once by the library's load-time entry.
+void defineTweakHeader();
+}  // namespace vorl

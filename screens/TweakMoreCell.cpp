@@ -1,7 +1,6 @@
 #include "TweakMoreCell.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "ViewBuilding.h"
 #include "platform/foundation/NSString.h"
 
@@ -89,7 +88,7 @@ void TweakMoreCell_handleLogic(id self, SEL, long section) { objc::self<TweakMor
 
 }  // namespace
 
-void TweakMoreCell::defineClass() {
+void vorl::defineTweakMoreCell() {
     objc::ClassBuilder("TweakMoreCell", "UITableViewCell")
         .instances<TweakMoreCell>()
         .method("initWithStyle:reuseIdentifier:", &TweakMoreCell_initWithStyle)
@@ -100,5 +99,3 @@ void TweakMoreCell::defineClass() {
         .method("handleLogic:", &TweakMoreCell_handleLogic)
         .build();
 }
-
-void vorl::defineTweakMoreCell() { TweakMoreCell::defineClass(); }

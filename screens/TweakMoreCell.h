@@ -18,7 +18,6 @@ struct TweakMoreCell : UITableViewCell {
     using Item = std::variant<std::string, vorl::DevContact, objc::ObjectRef>;
 
     static Class cls();
-    static void defineClass();
 
     const std::optional<Item>& type() const { return type_; }
     void setType(std::optional<Item> item);
@@ -39,3 +38,8 @@ private:
     std::optional<vorl::DevContact> devContact_;
     std::optional<std::string> normalRow_;
 };
+
+namespace vorl {
+// Defines the runtime class "TweakMoreCell"; run once by the library's load-time entry.
+void defineTweakMoreCell();
+}  // namespace vorl

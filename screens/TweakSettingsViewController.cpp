@@ -1,7 +1,6 @@
 #include "TweakSettingsViewController.h"
 
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "TweakCell.h"
 #include "TweakFooter.h"
 #include "TweakHeader.h"
@@ -141,37 +140,39 @@ void TweakSettingsViewController::didSelectRow(id table, long section, long row)
 
 namespace {
 
-using Page = TweakSettingsViewController;
+using SettingsPage = TweakSettingsViewController;
 
-Page& page(id self) { return objc::self<Page>(self); }
+SettingsPage& settingsPage(id self) { return objc::self<SettingsPage>(self); }
 long sectionOf(id path) { return objc::as<NSIndexPath>(path)->section; }
 long rowOf(id path) { return objc::as<NSIndexPath>(path)->row; }
-bool isLastSection(id self, long section) { return section == static_cast<long>(page(self).headers().size()) - 1; }
+bool isLastSection(id self, long section) {
+    return section == static_cast<long>(settingsPage(self).headers().size()) - 1;
+}
 
-void Page_viewDidLoad(id self, SEL cmd) {
-    vorl::sendSuper<void>(Page::cls(), self, cmd);
-    page(self).viewDidLoad();
+void SettingsPage_viewDidLoad(id self, SEL cmd) {
+    vorl::sendSuper<void>(SettingsPage::cls(), self, cmd);
+    settingsPage(self).viewDidLoad();
 }
 // Every showing reads the stored switches again: one may have changed while the page was out of view.
-void Page_viewWillAppear(id self, SEL cmd, bool animated) {
-    vorl::sendSuper<void>(Page::cls(), self, cmd, animated);
+void SettingsPage_viewWillAppear(id self, SEL cmd, bool animated) {
+    vorl::sendSuper<void>(SettingsPage::cls(), self, cmd, animated);
     objc::send(tableViewOf(self), SEL_("reloadData"));
 }
-void Page_dismissNavController(id self, SEL) { page(self).dismissNavController(); }
+void SettingsPage_dismissNavController(id self, SEL) { settingsPage(self).dismissNavController(); }
 
-long Page_numberOfSections(id self, SEL, id) { return static_cast<long>(page(self).headers().size()); }
-long Page_numberOfRows(id self, SEL, id, long section) {
-    return static_cast<long>(page(self).items().at(static_cast<std::size_t>(section)).size());
+long SettingsPage_numberOfSections(id self, SEL, id) { return static_cast<long>(settingsPage(self).headers().size()); }
+long SettingsPage_numberOfRows(id self, SEL, id, long section) {
+    return static_cast<long>(settingsPage(self).items().at(static_cast<std::size_t>(section)).size());
 }
 
-ObjectRef Page_cellForRow(id self, SEL, id table, id path) {
-    const auto& item = page(self).items().at(static_cast<std::size_t>(sectionOf(path))).at(static_cast<std::size_t>(rowOf(path)));
+ObjectRef SettingsPage_cellForRow(id self, SEL, id table, id path) {
+    const auto& item = settingsPage(self).items().at(static_cast<std::size_t>(sectionOf(path))).at(static_cast<std::size_t>(rowOf(path)));
     if (sectionOf(path) == kControlsSection) {
-        ObjectRef cell = objc::send<ObjectRef>(table, SEL_("dequeueReusableCellWithIdentifier:"), objc::str(Page::cellId));
+        ObjectRef cell = objc::send<ObjectRef>(table, SEL_("dequeueReusableCellWithIdentifier:"), objc::str(SettingsPage::cellId));
         objc::self<TweakCell>(cell).setItem(std::get<vorl::CellModelRef>(item));
         return cell;
     }
-    ObjectRef cell = objc::send<ObjectRef>(table, SEL_("dequeueReusableCellWithIdentifier:"), objc::str(Page::moreId));
+    ObjectRef cell = objc::send<ObjectRef>(table, SEL_("dequeueReusableCellWithIdentifier:"), objc::str(SettingsPage::moreId));
     auto& more = objc::self<TweakMoreCell>(cell);
     if (const auto* text = std::get_if<std::string>(&item))
         more.setType(*text);
@@ -180,50 +181,50 @@ ObjectRef Page_cellForRow(id self, SEL, id table, id path) {
     return cell;
 }
 
-void Page_didSelectRow(id self, SEL, id table, id path) { page(self).didSelectRow(table, sectionOf(path), rowOf(path)); }
+void SettingsPage_didSelectRow(id self, SEL, id table, id path) {
+    settingsPage(self).didSelectRow(table, sectionOf(path), rowOf(path));
+}
 
-ObjectRef Page_viewForHeader(id self, SEL, id table, long section) {
+ObjectRef SettingsPage_viewForHeader(id self, SEL, id table, long section) {
     ObjectRef header = objc::send<ObjectRef>(table, SEL_("dequeueReusableHeaderFooterViewWithIdentifier:"),
-                                             objc::str(Page::headerId));
-    const std::string& title = page(self).headers().at(static_cast<std::size_t>(section));
+                                             objc::str(SettingsPage::headerId));
+    const std::string& title = settingsPage(self).headers().at(static_cast<std::size_t>(section));
     objc::send(objc::self<TweakHeader>(header).headerLabel, SEL_("setText:"), objc::str(title));
     return header;
 }
-ObjectRef Page_viewForFooter(id self, SEL, id table, long section) {
+ObjectRef SettingsPage_viewForFooter(id self, SEL, id table, long section) {
     if (isLastSection(self, section))
         return objc::send<ObjectRef>(table, SEL_("dequeueReusableHeaderFooterViewWithIdentifier:"),
-                                     objc::str(Page::footerId));
+                                     objc::str(SettingsPage::footerId));
     ObjectRef line = UIView::make();
     objc::send(line, SEL_("setBackgroundColor:"), dynamicColor("dynamicFooterColor"));
     return line;
 }
 
-double Page_heightForRow(id, SEL, id, id path) {
+double SettingsPage_heightForRow(id, SEL, id, id path) {
     return sectionOf(path) == kControlsSection ? UITableViewAutomaticDimension : kLinkRowHeight;
 }
-double Page_heightForHeader(id, SEL, id, long) { return kHeaderHeight; }
-double Page_heightForFooter(id self, SEL, id, long section) {
+double SettingsPage_heightForHeader(id, SEL, id, long) { return kHeaderHeight; }
+double SettingsPage_heightForFooter(id self, SEL, id, long section) {
     return isLastSection(self, section) ? kLastFooterHeight : kFooterLineHeight;
 }
 
 }  // namespace
 
-void TweakSettingsViewController::defineClass() {
+void vorl::defineTweakSettingsViewController() {
     objc::ClassBuilder("TweakSettingsViewController", "UITableViewController")
         .instances<TweakSettingsViewController>()
-        .method("viewDidLoad", &Page_viewDidLoad)
-        .method("viewWillAppear:", &Page_viewWillAppear)
-        .method("dismissNavController", &Page_dismissNavController)
-        .method("numberOfSectionsInTableView:", &Page_numberOfSections)
-        .method("tableView:numberOfRowsInSection:", &Page_numberOfRows)
-        .method("tableView:cellForRowAtIndexPath:", &Page_cellForRow)
-        .method("tableView:didSelectRowAtIndexPath:", &Page_didSelectRow)
-        .method("tableView:viewForHeaderInSection:", &Page_viewForHeader)
-        .method("tableView:viewForFooterInSection:", &Page_viewForFooter)
-        .method("tableView:heightForRowAtIndexPath:", &Page_heightForRow)
-        .method("tableView:heightForHeaderInSection:", &Page_heightForHeader)
-        .method("tableView:heightForFooterInSection:", &Page_heightForFooter)
+        .method("viewDidLoad", &SettingsPage_viewDidLoad)
+        .method("viewWillAppear:", &SettingsPage_viewWillAppear)
+        .method("dismissNavController", &SettingsPage_dismissNavController)
+        .method("numberOfSectionsInTableView:", &SettingsPage_numberOfSections)
+        .method("tableView:numberOfRowsInSection:", &SettingsPage_numberOfRows)
+        .method("tableView:cellForRowAtIndexPath:", &SettingsPage_cellForRow)
+        .method("tableView:didSelectRowAtIndexPath:", &SettingsPage_didSelectRow)
+        .method("tableView:viewForHeaderInSection:", &SettingsPage_viewForHeader)
+        .method("tableView:viewForFooterInSection:", &SettingsPage_viewForFooter)
+        .method("tableView:heightForRowAtIndexPath:", &SettingsPage_heightForRow)
+        .method("tableView:heightForHeaderInSection:", &SettingsPage_heightForHeader)
+        .method("tableView:heightForFooterInSection:", &SettingsPage_heightForFooter)
         .build();
 }
-
-void vorl::defineSettingsPage() { TweakSettingsViewController::defineClass(); }

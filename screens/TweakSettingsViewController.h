@@ -23,7 +23,6 @@ struct TweakSettingsViewController : UITableViewController {
     static constexpr const char* moreId = "moreId";
 
     static Class cls();
-    static void defineClass();
 
     // The section titles, made on first use; their number is the number of sections.
     const std::vector<std::string>& headers();
@@ -45,3 +44,8 @@ private:
     std::vector<vorl::CellModelRef> controls_;
     std::vector<std::vector<RowItem>> items_;
 };
+
+namespace vorl {
+// Defines the runtime class "TweakSettingsViewController"; run once by the library's load-time entry.
+void defineTweakSettingsViewController();
+}  // namespace vorl

@@ -2,7 +2,6 @@
 
 #include "FeedRequest.h"
 #include "SuperSend.h"
-#include "library/LibraryClasses.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"
@@ -166,7 +165,7 @@ void TweaksTableViewController_setIndicator(id self, SEL, id spinner) { screen(s
 
 }  // namespace
 
-void vorl::defineTweaksTableViewControllerClass() {
+void vorl::defineTweaksTableViewController() {
     objc::ClassBuilder("TweaksTableViewController", "UITableViewController")
         .instances<TweaksTableViewController>()
         .method("initWithStyle:", &TweaksTableViewController_initWithStyle)

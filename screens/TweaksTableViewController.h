@@ -25,3 +25,8 @@ private:
     mutable std::mutex feedLock_;
     std::shared_ptr<const MLTweaks> mlTweaks_;
 };
+
+namespace vorl {
+// Defines the runtime class "TweaksTableViewController"; run once by the library's load-time entry.
+void defineTweaksTableViewController();
+}  // namespace vorl

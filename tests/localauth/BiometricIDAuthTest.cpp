@@ -37,7 +37,7 @@ struct Outcome {
 class BiometricIDAuthTest : public LocalAuthTest {
 protected:
     static void SetUpTestSuite() {
-        if (!objc_getClass("TweakInfo")) TweakInfo::defineClass();
+        if (!objc_getClass("TweakInfo")) vorl::defineTweakInfo();
     }
     void SetUp() override {
         LocalAuthTest::SetUp();
