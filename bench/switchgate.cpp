@@ -1,7 +1,7 @@
 // What a switch gate adds to a host call: the host's method called through a
 // hook that reads its switch against the same method on an unhooked copy of the
 // class, in one run, with 10 and 10,000 other keys stored and on one and eight
-// threads. The gate is the library's own (hooks/FeatureSwitch.h).
+// threads. The gate is the library's own (common/FeatureSwitch.h).
 #include <benchmark/benchmark.h>
 
 #include "DefaultsFixture.h"

@@ -1,7 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Compiles a file that includes HEADER with the include folders INCLUDES
 # ("|"-separated) and checks the outcome: EXPECT is "compiles" or "fails"
-# (and then the header must be the one not found).
+# (and then the header must be the one not found). The header must exist in
+# SOURCE_DIR, so that a rule about a moved or removed file cannot pass unseen.
+if(NOT EXISTS ${SOURCE_DIR}/${HEADER})
+  message(FATAL_ERROR "${HEADER} does not exist: the rule tries nothing")
+endif()
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(probe ${WORK_DIR}/probe.cpp)
 file(WRITE ${probe} "#include \"${HEADER}\"\n")
