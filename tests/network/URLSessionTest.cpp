@@ -211,34 +211,45 @@ TEST_F(URLSessionTest, TheSessionKeepsItsDelegateUntilInvalidatedAndIdle) {
         << "no new tasks after invalidation";
 }
 
-TEST_F(URLSessionTest, AnUnknownLengthIsReportedAsMinusOne) {
+// What the server answered, as the delegate hears it once the file is handed over.
+struct AnswerCase {
+    const char* name;
+    const char* path;
+    long status;
+    int64_t expectedLength;  // -1 when the server does not say
+    const std::string* body;
+    const char* suggestedName;
+    friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::string kNotHere = "not here";
+const std::string kOneByte = "x";
+
+class URLSessionAnswerTest : public URLSessionTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(URLSessionAnswerTest, TheDelegateHearsTheAnswerAndGetsItsBody) {
+    const AnswerCase& c = GetParam();
     objc::WeakRef<objc_object> delegate;
-    ObjectRef session = startDownload(server->url("/chunked"), &delegate);
+    ObjectRef session = startDownload(server->url(c.path), &delegate);
     platform::MainQueue::shared().settle();
     Heard h = heard(delegate);
-    EXPECT_EQ(h.lastExpected, -1);
-    EXPECT_EQ(h.fileContents, kBody);
+    EXPECT_EQ(h.status, c.status);
+    EXPECT_EQ(h.lastExpected, c.expectedLength);
+    EXPECT_EQ(h.fileContents, *c.body);
+    EXPECT_EQ(h.suggestedName, c.suggestedName);
+    EXPECT_EQ(std::vector<std::string>(h.events.end() - std::min<std::size_t>(2, h.events.size()), h.events.end()),
+              (std::vector<std::string>{"finished", "completed"}));
     objc::send(session, SEL_("finishTasksAndInvalidate"));
 }
 
-TEST_F(URLSessionTest, AnErrorStatusStillDeliversTheBodyWithItsStatus) {
-    objc::WeakRef<objc_object> delegate;
-    ObjectRef session = startDownload(server->url("/missing.mp4"), &delegate);
-    platform::MainQueue::shared().settle();
-    Heard h = heard(delegate);
-    EXPECT_EQ(h.status, 404);
-    EXPECT_EQ(h.fileContents, "not here");
-    EXPECT_EQ(h.events.back(), "completed");
-    objc::send(session, SEL_("finishTasksAndInvalidate"));
-}
-
-TEST_F(URLSessionTest, ASuggestedNameFromTheServerIsReducedToABareName) {
-    objc::WeakRef<objc_object> delegate;
-    ObjectRef session = startDownload(server->url("/named"), &delegate);
-    platform::MainQueue::shared().settle();
-    EXPECT_EQ(heard(delegate).suggestedName, "escape.mp4");
-    objc::send(session, SEL_("finishTasksAndInvalidate"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Answers, URLSessionAnswerTest,
+    ::testing::Values(AnswerCase{"UnknownLengthIsMinusOne", "/chunked", 200, -1, &kBody, "chunked"},
+                      // An error status is an answer too: its body is handed over with it.
+                      AnswerCase{"ErrorStatusStillDeliversTheBody", "/missing.mp4", 404, 8, &kNotHere, "missing.mp4"},
+                      // A name the server suggests loses its folders.
+                      AnswerCase{"SuggestedNameIsReducedToABareName", "/named", 200, 1, &kOneByte, "escape.mp4"}),
+    [](const auto& info) { return info.param.name; });
 
 struct FailureCase {
     const char* name;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -159,12 +161,17 @@ TEST_F(PhotoLibraryTest, AChangeThatThrowsStillCompletesWithAnError) {
 }
 
 // Work still queued when the process exits may ask for the shared library
-// after static objects are destroyed; it must still be there.
+// after static objects are destroyed; it must still be there and answer. The
+// handler says what it found and ends the process itself with status 0: the
+// test's own exit uses another status, so 0 means the handler ran.
 void askForTheLibraryAtExit() {
     ObjectRef library = objc::send<ObjectRef>(objc::requireClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
     ObjectRef files = objc::send<ObjectRef>(objc::requireClass("NSFileManager"), SEL_("defaultManager"));
     bool alive = objc::send<bool>(library, SEL_("isKindOfClass:"), objc::requireClass("PHPhotoLibrary")) &&
                  objc::send<bool>(files, SEL_("isKindOfClass:"), objc::requireClass("NSFileManager"));
+    auto className = [](id obj) { return obj ? class_getName(object_getClass(obj)) : "nil"; };
+    std::fprintf(stderr, "at exit: %s and %s %s\n", className(library.get()), className(files.get()),
+                 alive ? "answer" : "are gone");
     std::_Exit(alive ? 0 : 3);
 }
 
@@ -177,9 +184,9 @@ TEST_F(PhotoLibraryTest, TheSharedObjectsOutliveTheProcessesStaticObjects) {
             std::atexit(&askForTheLibraryAtExit);
             objc::send<ObjectRef>(objc::requireClass("PHPhotoLibrary"), SEL_("sharedPhotoLibrary"));
             objc::send<ObjectRef>(objc::requireClass("NSFileManager"), SEL_("defaultManager"));
-            std::exit(0);
+            std::exit(1);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "at exit: PHPhotoLibrary and NSFileManager answer");
 }
 
 TEST_F(PhotoLibraryTest, ARequestOutsideAChangeBlockIsNothing) {

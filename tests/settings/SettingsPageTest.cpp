@@ -2,7 +2,9 @@
 // controller, driven by message the way the host drives it.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -66,12 +68,34 @@ protected:
     static UISwitch* switchOf(UITableViewCell* c) {
         return objc::as<UISwitch>(objc::send<ObjectRef>(c, SEL_("switchControl")).get());
     }
-    // A switch row's labels: the title in the band above, the description in the one below.
-    static UILabel* switchTitleOf(UITableViewCell* c) {
-        return objc::as<UILabel>(c->contentView->subviews.at(0)->subviews.at(0).get());
+    // The labels a row shows, wherever they sit in its view tree.
+    static std::vector<UILabel*> labelsIn(UIView* view) {
+        std::vector<UILabel*> found;
+        for (const auto& sub : view->subviews) {
+            if (sub->hidden) continue;
+            if (auto* label = objc::as<UILabel>(sub.get())) found.push_back(label);
+            for (UILabel* inner : labelsIn(sub.get())) found.push_back(inner);
+        }
+        return found;
     }
+    // A switch row's title: the one-line label level with its switch.
+    static UILabel* switchTitleOf(UITableViewCell* c) {
+        CGRect toggle = switchOf(c)->frameInRoot();
+        for (UILabel* label : labelsIn(c->contentView.get())) {
+            CGRect frame = label->frameInRoot();
+            if (label->numberOfLines == 1 &&
+                std::abs((frame.origin.y + frame.size.height / 2) - (toggle.origin.y + toggle.size.height / 2)) < 1e-6)
+                return label;
+        }
+        return nullptr;
+    }
+    // A switch row's description: the label that wraps, below the switch.
     static UILabel* descriptionOf(UITableViewCell* c) {
-        return objc::as<UILabel>(c->contentView->subviews.at(1)->subviews.at(0).get());
+        CGRect toggle = switchOf(c)->frameInRoot();
+        for (UILabel* label : labelsIn(c->contentView.get()))
+            if (label->numberOfLines == 0 && label->frameInRoot().origin.y >= toggle.origin.y + toggle.size.height)
+                return label;
+        return nullptr;
     }
     static std::string titleOf(UITableViewCell* c) { return c->label()->text; }
     static bool stored(const char* key) { return NSUserDefaults::standard().boolForKey(key); }
@@ -127,14 +151,17 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
         for (long row = 0; row < 6; ++row) {
             UITableViewCell* c0 = cell(0, row);
             ASSERT_TRUE(c0);
-            measure->text = descriptionOf(c0)->text;
+            UILabel* title = switchTitleOf(c0);
+            UILabel* description = descriptionOf(c0);
+            ASSERT_TRUE(title && description) << kTitles[row];
+            measure->text = description->text;
             double described = measure->fittingSize(c.width - 2 * c.sideMargin).height;
             EXPECT_NEAR(c0->frame.size.height, 44 + 4 + described + 5, 1e-6) << kTitles[row];
             UISwitch* toggle = switchOf(c0);
             EXPECT_NEAR(toggle->frameInRoot().origin.x + 51, c.width - c.sideMargin, 1e-6) << "the switch ends at the right margin";
             expectColour(c0->backgroundColor.get(), c0, c.background, "row background");
-            expectColour(switchTitleOf(c0)->textColor.get(), c0, c.text, "switch title");
-            expectColour(descriptionOf(c0)->textColor.get(), c0, {0.6, 0.6, 0.6}, "description");
+            expectColour(title->textColor.get(), c0, c.text, "switch title");
+            expectColour(description->textColor.get(), c0, {0.6, 0.6, 0.6}, "description");
             expectColour(toggle->onTintColor.get(), c0, {0.22, 0.59, 0.94}, "switch on");
         }
         for (long section : {1L, 2L})
@@ -181,7 +208,9 @@ TEST_F(SettingsPageTest, SwitchesShowTheStoredValueAndAFlipStoresIt) {
     open();
     for (long row = 0; row < 6; ++row) {
         UITableViewCell* c = cell(0, row);
-        EXPECT_EQ(switchTitleOf(c)->text, kTitles[row]);
+        UILabel* title = switchTitleOf(c);
+        ASSERT_TRUE(title) << kTitles[row];
+        EXPECT_EQ(title->text, kTitles[row]);
         EXPECT_EQ(switchOf(c)->on, row == 4) << kTitles[row] << ": absent reads as off";
     }
     // Each row is bound to its own key: on stores YES, off stores NO (present, still off).

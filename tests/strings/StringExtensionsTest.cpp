@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Containers.h"
 #include "platform/runtime/Property.h"
@@ -11,108 +15,43 @@
 
 namespace {
 
-// The members in their order of declaration, and the character each appends.
-const std::vector<std::string> kNames = {"a",
-                                         "b",
-                                         "c",
-                                         "d",
-                                         "e",
-                                         "f",
-                                         "g",
-                                         "h",
-                                         "i",
-                                         "j",
-                                         "k",
-                                         "l",
-                                         "m",
-                                         "n",
-                                         "o",
-                                         "p",
-                                         "q",
-                                         "r",
-                                         "s",
-                                         "t",
-                                         "u",
-                                         "v",
-                                         "w",
-                                         "x",
-                                         "y",
-                                         "z",
-                                         "A",
-                                         "B",
-                                         "C",
-                                         "D",
-                                         "E",
-                                         "F",
-                                         "G",
-                                         "H",
-                                         "I",
-                                         "J",
-                                         "K",
-                                         "L",
-                                         "M",
-                                         "N",
-                                         "O",
-                                         "P",
-                                         "Q",
-                                         "R",
-                                         "S",
-                                         "T",
-                                         "U",
-                                         "V",
-                                         "W",
-                                         "X",
-                                         "Y",
-                                         "Z",
-                                         "_1",
-                                         "_2",
-                                         "_3",
-                                         "_4",
-                                         "_5",
-                                         "_6",
-                                         "_7",
-                                         "_8",
-                                         "_9",
-                                         "_0",
-                                         "space",
-                                         "point",
-                                         "dash",
-                                         "comma",
-                                         "semicolon",
-                                         "colon",
-                                         "apostrophe",
-                                         "quotation",
-                                         "plus",
-                                         "equals",
-                                         "paren_left",
-                                         "paren_right",
-                                         "asterisk",
-                                         "ampersand",
-                                         "caret",
-                                         "percent",
-                                         "$",
-                                         "pound",
-                                         "at",
-                                         "exclamation",
-                                         "question_mark",
-                                         "back_slash",
-                                         "forward_slash",
-                                         "curly_left",
-                                         "curly_right",
-                                         "bracket_left",
-                                         "bracket_right",
-                                         "bar",
-                                         "less_than",
-                                         "greater_than",
-                                         "underscore",
-                                         "dot"};
-const std::string kCharacters =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890 .-,;:'\"+=()*&^%$#@!?\\/{}[]|<>_.";
+struct Member {
+    std::string name;
+    char character;
+    bool operator==(const Member&) const = default;
+    friend void PrintTo(const Member& m, std::ostream* os) { *os << m.name << " '" << m.character << "'"; }
+};
+
+// The members as they are meant to be, built from the characters rather than
+// copied from the header: letters are named by themselves, digits by an
+// underscore and the digit, the rest by a word.
+std::vector<Member> expectedMembers() {
+    std::vector<Member> out;
+    for (char c = 'a'; c <= 'z'; ++c) out.push_back({std::string(1, c), c});
+    for (char c = 'A'; c <= 'Z'; ++c) out.push_back({std::string(1, c), c});
+    for (char c : std::string("1234567890")) out.push_back({"_" + std::string(1, c), c});
+    // The word-named members by code point, in their order of declaration.
+    // clang-format off
+    const std::pair<const char*, char32_t> words[] = {
+        {"space", 0x20}, {"point", 0x2E}, {"dash", 0x2D}, {"comma", 0x2C},
+        {"semicolon", 0x3B}, {"colon", 0x3A}, {"apostrophe", 0x27}, {"quotation", 0x22},
+        {"plus", 0x2B}, {"equals", 0x3D}, {"paren_left", 0x28}, {"paren_right", 0x29},
+        {"asterisk", 0x2A}, {"ampersand", 0x26}, {"caret", 0x5E}, {"percent", 0x25},
+        {"$", 0x24}, {"pound", 0x23}, {"at", 0x40}, {"exclamation", 0x21},
+        {"question_mark", 0x3F}, {"back_slash", 0x5C}, {"forward_slash", 0x2F}, {"curly_left", 0x7B},
+        {"curly_right", 0x7D}, {"bracket_left", 0x5B}, {"bracket_right", 0x5D}, {"bar", 0x7C},
+        {"less_than", 0x3C}, {"greater_than", 0x3E}, {"underscore", 0x5F}, {"dot", 0x2E},
+    };
+    // clang-format on
+    for (auto [name, codePoint] : words) out.push_back({name, static_cast<char>(codePoint)});
+    return out;
+}
+const std::vector<Member> kExpected = expectedMembers();
 
 // The members as the header declares them, in its order.
-#define NAME_OF(name, character) #name,
-const std::vector<std::string> kDeclaredNames = {VORL_CHARACTER_MEMBERS(NAME_OF) "dot"};
-#undef NAME_OF
+#define DECLARED(name, character) Member{#name, character},
+const std::vector<Member> kDeclared = {VORL_CHARACTER_MEMBERS(DECLARED) Member{"dot", '.'}};
+#undef DECLARED
 #define VALUE_MEMBER(name, character) &vorl::String::name,
 const std::vector<vorl::String (vorl::String::*)() const> kValueMembers = {VORL_CHARACTER_MEMBERS(VALUE_MEMBER) &
                                                                            vorl::String::dot};
@@ -125,18 +64,20 @@ const std::vector<vorl::MutableString (vorl::MutableString::*)() const> kMutable
 objc::Ref<NSMutableString> mutableString(std::string text) { return NSMutableString::make(std::move(text)); }
 
 TEST(StringExtensions, EveryPrintableCharacterButGraveAndTildeHasOneMemberAndTheFullStopTwo) {
-    ASSERT_EQ(kNames.size(), 94u);
-    ASSERT_EQ(kCharacters.size(), 94u);
-    std::multiset<char> seen(kCharacters.begin(), kCharacters.end());
+    ASSERT_EQ(kDeclared.size(), 94u);
+    std::multiset<char> seen;
+    for (const Member& m : kDeclared) seen.insert(m.character);
     for (char c = 0x20; c <= 0x7E; ++c) EXPECT_EQ(seen.count(c), c == '.' ? 2u : c == '`' || c == '~' ? 0u : 1u) << c;
-    EXPECT_EQ(kDeclaredNames, kNames);
+    ASSERT_EQ(kDeclared.size(), kExpected.size());
+    for (std::size_t i = 0; i < kExpected.size(); ++i) EXPECT_EQ(kDeclared[i], kExpected[i]) << "member " << i;
 }
 
 TEST(StringExtensions, ValueMembersReturnACopyWithTheirCharacter) {
-    ASSERT_EQ(kValueMembers.size(), kNames.size());
+    ASSERT_EQ(kValueMembers.size(), kExpected.size());
     const vorl::String receiver("ab");
     for (std::size_t i = 0; i < kValueMembers.size(); ++i) {
-        EXPECT_EQ((receiver.*kValueMembers[i])().text(), "ab" + std::string(1, kCharacters[i])) << kNames[i];
+        EXPECT_EQ((receiver.*kValueMembers[i])().text(), "ab" + std::string(1, kExpected[i].character))
+            << kExpected[i].name;
     }
     EXPECT_EQ(receiver.text(), "ab") << "the receiver stays as it was";
     EXPECT_EQ(vorl::String().a().text(), "a");
@@ -144,13 +85,13 @@ TEST(StringExtensions, ValueMembersReturnACopyWithTheirCharacter) {
 }
 
 TEST(StringExtensions, MutableMembersAppendInPlaceAndReturnTheSameString) {
-    ASSERT_EQ(kMutableMembers.size(), kNames.size());
+    ASSERT_EQ(kMutableMembers.size(), kExpected.size());
     // All but `dot`, which sends `point` as a message: it needs the library's runtime entries (below).
     for (std::size_t i = 0; i + 1 < kMutableMembers.size(); ++i) {
         auto s = mutableString("ab");
         vorl::MutableString view(s);
-        EXPECT_EQ((view.*kMutableMembers[i])().object(), s.get()) << kNames[i];
-        EXPECT_EQ(s->text, "ab" + std::string(1, kCharacters[i])) << kNames[i];
+        EXPECT_EQ((view.*kMutableMembers[i])().object(), s.get()) << kExpected[i].name;
+        EXPECT_EQ(s->text, "ab" + std::string(1, kExpected[i].character)) << kExpected[i].name;
     }
 
     auto s = mutableString("");
@@ -180,8 +121,7 @@ protected:
 };
 
 TEST_F(RuntimeStringExtensions, EachMemberIsAMethodAndAReadOnlyPropertyOfNSMutableString) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const std::string& name = kNames[i];
+    for (const auto& [name, character] : kExpected) {
         Method method = class_getOwnMethod(NSMutableString::cls(), sel_registerName(name));
         ASSERT_NE(method, nullptr) << name;
         EXPECT_TRUE(objc::encodingsMatch(method_getTypeEncoding(method), "@16@0:8")) << name;
@@ -192,7 +132,7 @@ TEST_F(RuntimeStringExtensions, EachMemberIsAMethodAndAReadOnlyPropertyOfNSMutab
         auto s = mutableString("ab");
         objc::ObjectRef result = objc::send<objc::ObjectRef>(s, sel_registerName(name));
         EXPECT_EQ(result.get(), s.get()) << name;
-        EXPECT_EQ(s->text, "ab" + std::string(1, kCharacters[i])) << name << " appends exactly one character";
+        EXPECT_EQ(s->text, "ab" + std::string(1, character)) << name << " appends exactly one character";
     }
     EXPECT_EQ(class_getInstanceMethod(NSString::cls(), SEL_("a")), nullptr) << "immutable strings are left alone";
 }
