@@ -22,24 +22,6 @@ std::optional<BinaryLayout> BinaryLayout::open(std::string_view bytes) {
     return layout;
 }
 
-std::optional<uint64_t> BinaryLayout::number(uint64_t at, uint64_t width) const {
-    if (at > bytes_.size() || width > bytes_.size() - at) return std::nullopt;
-    uint64_t value = 0;
-    for (uint64_t i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
-    return value;
-}
-
-std::optional<uint64_t> BinaryLayout::offsetOf(uint64_t index) const {
-    auto offset = number(table_ + index * offsetWidth_, offsetWidth_);
-    if (!offset || *offset < kHeader.size() || *offset >= table_) return std::nullopt;
-    return offset;
-}
-
-std::optional<std::string_view> BinaryLayout::span(uint64_t at, uint64_t width) const {
-    if (at > table_ || width > table_ - at) return std::nullopt;
-    return bytes_.substr(at, width);
-}
-
 std::optional<std::pair<uint64_t, uint64_t>> BinaryLayout::countAndStart(uint64_t at) const {
     uint64_t count = markerAt(at) & 0x0F;
     if (count != 0x0F) return std::pair{count, at + 1};
@@ -48,12 +30,6 @@ std::optional<std::pair<uint64_t, uint64_t>> BinaryLayout::countAndStart(uint64_
     uint64_t width = uint64_t{1} << (*lengthMarker & 0x0F);
     if (at + 2 > table_ || width > table_ - (at + 2)) return std::nullopt;
     return std::pair{*number(at + 2, width), at + 2 + width};
-}
-
-std::optional<uint64_t> BinaryLayout::ref(uint64_t at) const {
-    auto value = number(at, refWidth_);
-    if (!value || *value >= count_) return std::nullopt;
-    return value;
 }
 
 std::optional<std::string_view> BinaryLayout::text(uint64_t index, std::string& scratch) const {

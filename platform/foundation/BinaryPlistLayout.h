@@ -29,15 +29,31 @@ public:
     uint64_t refWidth() const { return refWidth_; }
 
     // A big-endian unsigned number of `width` bytes at `at`; nothing when it lies outside.
-    std::optional<uint64_t> number(uint64_t at, uint64_t width) const;
+    std::optional<uint64_t> number(uint64_t at, uint64_t width) const {
+        if (at > bytes_.size() || width > bytes_.size() - at) return std::nullopt;
+        uint64_t value = 0;
+        for (uint64_t i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
+        return value;
+    }
     // Where object `index` starts; objects lie between the header and the offset table.
-    std::optional<uint64_t> offsetOf(uint64_t index) const;
+    std::optional<uint64_t> offsetOf(uint64_t index) const {
+        auto offset = number(table_ + index * offsetWidth_, offsetWidth_);
+        if (!offset || *offset < kHeader.size() || *offset >= table_) return std::nullopt;
+        return offset;
+    }
     // `width` bytes at `at`, when they end before the offset table.
-    std::optional<std::string_view> span(uint64_t at, uint64_t width) const;
+    std::optional<std::string_view> span(uint64_t at, uint64_t width) const {
+        if (at > table_ || width > table_ - at) return std::nullopt;
+        return bytes_.substr(at, width);
+    }
     // The marker's count and where the object's contents start.
     std::optional<std::pair<uint64_t, uint64_t>> countAndStart(uint64_t at) const;
     // The reference at `at`, when it names an object of the list.
-    std::optional<uint64_t> ref(uint64_t at) const;
+    std::optional<uint64_t> ref(uint64_t at) const {
+        auto value = number(at, refWidth_);
+        if (!value || *value >= count_) return std::nullopt;
+        return value;
+    }
     // The text object `index` (ASCII without NUL, or UTF-16 without NUL or a
     // lone surrogate): ASCII as a view of the list, UTF-16 decoded into `scratch`.
     std::optional<std::string_view> text(uint64_t index, std::string& scratch) const;
