@@ -22,7 +22,7 @@ constexpr unsigned kArray = 0xA, kDict = 0xD;
 // lead to each object, and which object is `true`, if one is reached.
 class Walk {
 public:
-    explicit Walk(const BinaryLayout& layout) : l_(layout), objects_(layout.count()) {}
+    explicit Walk(const BinaryLayout& layout) : l_(layout), objects_(layout.count()), cover_(layout.table()) {}
 
     // Every object reached from the root valid as the reader reads it, no
     // loop, no container deeper than kMaxDepth, and no more objects made than
@@ -32,6 +32,14 @@ public:
     // References to `index` from the containers reached, counted up to two.
     unsigned references(uint64_t index) const { return objects_[index].references; }
     std::optional<uint64_t> trueObject() const { return true_; }
+
+    // Whether the `width` bytes at `at` belong to one object reached only
+    // (objects may overlap in a list made by hand: changing them would change another).
+    bool alone(uint64_t at, uint64_t width) const {
+        for (uint64_t i = at; i < at + width; ++i)
+            if (i >= cover_.size() || cover_[i] != 1) return false;
+        return true;
+    }
 
 private:
     enum State : uint8_t { kUnseen, kOpen, kDone };
@@ -51,7 +59,9 @@ private:
         unsigned char marker = l_.markerAt(*offset);
         unsigned kind = marker >> 4;
         if (kind != kArray && kind != kDict) {
-            if (!validScalar(index, *offset)) return false;
+            auto end = scalarEnd(index, *offset);
+            if (!end) return false;
+            cover(*offset, *end);
             if (marker == kTrue && !true_) true_ = index;
             o = {1, 0, kDone, o.references};
             return true;
@@ -62,6 +72,7 @@ private:
         auto [count, start] = *counted;
         uint64_t refs = kind == kDict ? 2 : 1, width = l_.refWidth();
         if (count > UINT64_MAX / refs / width || !l_.span(start, count * refs * width)) return false;
+        cover(*offset, start + count * refs * width);
         o.state = kOpen;
         uint64_t made = 1, height = 0, values = kind == kDict ? start + count * width : start;
         for (uint64_t i = 0; i < count; ++i) {
@@ -89,34 +100,62 @@ private:
             unsigned kind = l_.markerAt(*l_.offsetOf(index)) >> 4;
             return kind == 0x5 || kind == 0x6;
         }
-        if (o.state != kUnseen || !l_.text(index, scratch_)) return false;
+        auto offset = o.state == kUnseen ? l_.offsetOf(index) : std::nullopt;
+        unsigned kind = offset ? l_.markerAt(*offset) >> 4 : 0;
+        auto end = kind == 0x5 || kind == 0x6 ? scalarEnd(index, *offset) : std::nullopt;
+        if (!end) return false;
+        cover(*offset, *end);
         o = {1, 0, kDone, o.references};
         return true;
     }
 
-    // The checks the reader makes of an object that is not a container.
-    bool validScalar(uint64_t index, uint64_t at) {
+    // The checks the reader makes of an object that is not a container; where the object ends.
+    std::optional<uint64_t> scalarEnd(uint64_t index, uint64_t at) {
         unsigned char marker = l_.markerAt(at);
         unsigned low = marker & 0x0F;
+        auto ends = [&](uint64_t from, uint64_t width) -> std::optional<uint64_t> {
+            if (!l_.span(from, width)) return std::nullopt;
+            return from + width;
+        };
         switch (marker >> 4) {
-            case 0x0: return marker == 0x08 || marker == kTrue;
+            case 0x0:
+                if (marker != 0x08 && marker != kTrue) return std::nullopt;
+                return at + 1;
             case 0x1: {
-                if (low > 4 || !l_.span(at + 1, uint64_t{1} << low)) return false;
-                if (low < 4) return true;
-                uint64_t high = *l_.number(at + 1, 8), rest = *l_.number(at + 9, 8);
-                return high == 0 || (high == UINT64_MAX && (rest >> 63));
+                if (low > 4 || !l_.span(at + 1, uint64_t{1} << low)) return std::nullopt;
+                if (low == 4) {
+                    uint64_t high = *l_.number(at + 1, 8), rest = *l_.number(at + 9, 8);
+                    if (high != 0 && !(high == UINT64_MAX && (rest >> 63))) return std::nullopt;
+                }
+                return at + 1 + (uint64_t{1} << low);
             }
-            case 0x2: return (low == 2 || low == 3) && l_.span(at + 1, uint64_t{1} << low);
-            case 0x3: return marker == 0x33 && l_.span(at + 1, 8);
+            case 0x2:
+                if (low != 2 && low != 3) return std::nullopt;
+                return ends(at + 1, uint64_t{1} << low);
+            case 0x3:
+                if (marker != 0x33) return std::nullopt;
+                return ends(at + 1, 8);
             case 0x4: {
                 auto counted = l_.countAndStart(at);
-                return counted && l_.span(counted->second, counted->first);
+                if (!counted) return std::nullopt;
+                return ends(counted->second, counted->first);
             }
             case 0x5:
-            case 0x6: return l_.text(index, scratch_).has_value();
-            case 0x8: return low <= 7 && l_.span(at + 1, low + 1);
-            default: return false;
+            case 0x6: {
+                if (!l_.text(index, scratch_)) return std::nullopt;
+                auto counted = *l_.countAndStart(at);
+                return counted.second + counted.first * ((marker >> 4) == 0x6 ? 2 : 1);
+            }
+            case 0x8:
+                if (low > 7) return std::nullopt;
+                return ends(at + 1, low + 1);
+            default: return std::nullopt;
         }
+    }
+
+    void cover(uint64_t from, uint64_t to) {
+        for (uint64_t i = from; i < to && i < cover_.size(); ++i)
+            if (cover_[i] < 2) ++cover_[i];
     }
 
     uint64_t cap() const { return l_.bytes().size() + 1; }
@@ -124,6 +163,7 @@ private:
     const BinaryLayout& l_;
     std::vector<Object> objects_;
     std::optional<uint64_t> true_;
+    std::vector<uint8_t> cover_;  // per byte before the offset table: objects reached that hold it, up to 2
     std::string scratch_;
 };
 
@@ -205,7 +245,7 @@ std::optional<std::vector<uint64_t>> slotsToSwitch(const BinaryLayout& l, const 
         auto flagRef = l.ref(*flagSlot);
         auto on = flagRef ? boolValue(l, *flagRef) : std::nullopt;
         if (!on || *on) continue;
-        if (walk.references(*entryRef) > 1) return std::nullopt;
+        if (walk.references(*entryRef) > 1 || !walk.alone(*flagSlot, l.refWidth())) return std::nullopt;
         slots.push_back(*flagSlot);
     }
     return slots;
