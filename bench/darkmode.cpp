@@ -7,7 +7,9 @@
 //   reading and writing the whole list;
 // - the rewrite alone, in this process (read, switch the flags, write
 //   atomically with a flush to disk), against libplist's own binary round
-//   trip in memory (parse, then serialise to binary).
+//   trip in memory (parse, then serialise to binary), and against a plain
+//   atomic copy of the same file (read it, write it to a temporary file,
+//   flush, rename): the least any rewrite that keeps the format can cost.
 // The launches run first: once the rewrite has loaded the library here, a
 // forked child would no longer run its start-up.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "HostLaunch.h"
 #include "LargeStartupConfiguration.h"
 #include "platform/foundation/Containers.h"
+#include "platform/foundation/StoredFile.h"
 
 extern char** environ;
 
@@ -131,6 +134,20 @@ void BM_DarkModeRewrite(benchmark::State& state) {
     finish(state, bytes);
 }
 
+void BM_AtomicCopy(benchmark::State& state) {
+    Setup& s = setup();
+    const std::string& bytes = s.bytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeWhole(s.file, bytes);
+        state.ResumeTiming();
+        platform::stored::Contents contents = platform::stored::read(s.file);
+        if (contents.bytes.size() != bytes.size() || !platform::writeFileAtomically(s.file, contents.bytes))
+            return state.SkipWithError("the copy failed");
+    }
+    finish(state, bytes);
+}
+
 // A few runs of the slowest cases are enough to see where they stand.
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3);
@@ -140,6 +157,7 @@ BENCHMARK(BM_PlistutilRoundTrip)->Apply(sizes);
 BENCHMARK(BM_LaunchWithLibrary)->Apply(sizes);
 BENCHMARK(BM_LibplistBinaryRoundTrip)->Apply(sizes);
 BENCHMARK(BM_DarkModeRewrite)->Apply(sizes);
+BENCHMARK(BM_AtomicCopy)->Apply(sizes);
 
 }  // namespace
 

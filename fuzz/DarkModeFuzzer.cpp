@@ -3,7 +3,9 @@
 // step must leave a file it cannot read as a dictionary byte for byte as it
 // was, and must turn one it can read into one that still reads and that
 // holds exactly what was read with the dark-mode flags on (written in the
-// format it was read in).
+// format it was read in). A binary file may come back switched where its
+// flags lie rather than written whole: it must then read as the whole
+// rewrite would.
 
 #include <unistd.h>
 
@@ -87,9 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (output != input) std::abort();  // a tree that cannot be written back leaves the file
         return 0;
     }
-    if (output != *expected) std::abort();  // every other value as it was read
     objc::ObjectRef after = platform::plist::parse(output, true);
     if (!asDictionary(after)) std::abort();  // a readable one stays readable
+    if (output != *expected) {
+        // Switched in place: every other value as it was read, in the same format.
+        if (format != platform::plist::Format::Binary) std::abort();
+        if (platform::plist::serialize(after, format) != *expected) std::abort();
+    }
     if (configurationKeys(after) != keys) std::abort();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Switches on every dark-mode flag of the host's start-up configuration, in
 // the shared preferences file of its app group, at every start. The file is
-// written back whole and atomically, in the format it was read in; a missing
+// written back whole and atomically, in the format it was read in: a binary
+// list with its flags switched where they lie (the file is large and read at
+// every start), anything else through the objects it holds. A missing
 // container or file, or one that is not a property-list dictionary, is left
 // alone. Entries of an unexpected type are skipped: nothing here may stop the
 // host's start-up. Something other than a file in the file's place (a
@@ -10,8 +12,11 @@
 
 #include "common/HookInstaller.h"
 #include "StartupSteps.h"
+#include "platform/foundation/BinaryPlistPatch.h"
 #include "platform/foundation/Block.h"
+#include "platform/foundation/Containers.h"
 #include "platform/foundation/NSString.h"
+#include "platform/foundation/StoredFile.h"
 #include "platform/foundation/Transcript.h"
 
 namespace {
@@ -59,6 +64,18 @@ void switchOnDarkModeFlags(id configs) {
     send(configs, SEL_("enumerateKeysAndObjectsUsingBlock:"), visit.get());
 }
 
+// The binary list's flags switched on in its own bytes, written back
+// atomically (whether or not a flag changed); false when that cannot be done
+// and the file is to go through the objects it holds.
+bool switchedInPlace(id path) {
+    std::string file = objc::textOf(path);
+    platform::stored::Contents contents = platform::stored::read(file);
+    if (contents.status != platform::stored::Status::Read) return false;
+    if (!platform::plist::switchOnFlagsInPlace(contents.bytes, {kStartupConfigs, kDarkModePrefix, kFlag})) return false;
+    platform::writeFileAtomically(file, contents.bytes);  // a failed write leaves the old file
+    return true;
+}
+
 // When the file is there but cannot be read at all (not merely not a
 // property list), says so; it is left as it is either way.
 void reportUnreadable(id path) {
@@ -74,6 +91,7 @@ void DarkModeOverride::run() {
     try {
         ObjectRef path = preferencesPath();
         if (!path) return;
+        if (switchedInPlace(path)) return;
         ObjectRef root =
             send<ObjectRef>(objc_getClass("NSMutableDictionary"), SEL_("dictionaryWithContentsOfFile:"), path);
         if (!root) return reportUnreadable(path);

@@ -13,11 +13,23 @@
 #include "Errors.h"
 #include "LoopbackCertificate.h"
 #include "Session.h"
+#include "platform/foundation/Containers.h"
 #include "platform/networking/DeviceNetwork.h"
 
 namespace fs = std::filesystem;
 
 namespace sim {
+
+namespace {
+
+// Kept in the data folder, so that only the first launch on it makes a key.
+LoopbackCertificate certificateForThisDataFolder() {
+    const fs::path& dataRoot = platform::Containers::shared().dataRoot;
+    if (dataRoot.empty()) return LoopbackCertificate::make(kFeedHost);
+    return LoopbackCertificate::kept(dataRoot / "LoopbackServer" / "identity.pem", kFeedHost);
+}
+
+}  // namespace
 
 struct LoopbackServer::Answer {
     enum Kind { Body, Drop, Stall } kind = Body;
@@ -26,7 +38,7 @@ struct LoopbackServer::Answer {
 };
 
 struct LoopbackServer::Running {
-    LoopbackCertificate certificate = LoopbackCertificate::make(kFeedHost);
+    LoopbackCertificate certificate = certificateForThisDataFolder();
     httplib::Server http;
     httplib::SSLServer https{certificate.certificate.get(), certificate.key.get()};
     std::thread httpThread, httpsThread;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "BinaryPlistLayout.h"
 #include "BinaryPlistWriter.h"
 #include "KeyedArchiverUID.h"
 #include "NSArray.h"
@@ -13,7 +14,6 @@
 #include "NSDictionary.h"
 #include "NSNumber.h"
 #include "NSString.h"
-#include "PropertyListText.h"
 
 namespace platform::plist {
 
@@ -21,99 +21,35 @@ namespace {
 
 using objc::ObjectRef;
 
-constexpr std::string_view kHeader = "bplist00";
-constexpr std::size_t kTrailer = 32;
-
 class Reader {
 public:
-    Reader(std::string_view bytes, bool mutableContainers)
-        : bytes_(bytes), mutable_(mutableContainers), budget_(bytes.size()) {}
+    Reader(const BinaryLayout& layout, bool mutableContainers)
+        : layout_(layout), mutable_(mutableContainers), budget_(layout.bytes().size()) {}
 
     ObjectRef read() {
-        if (bytes_.size() < kHeader.size() + kTrailer || !bytes_.starts_with(kHeader)) return nullptr;
-        uint64_t trailer = bytes_.size() - kTrailer;
-        offsetWidth_ = number(trailer + 6, 1).value_or(0);
-        refWidth_ = number(trailer + 7, 1).value_or(0);
-        count_ = *number(trailer + 8, 8);
-        uint64_t root = *number(trailer + 16, 8);
-        table_ = *number(trailer + 24, 8);
-        if (offsetWidth_ < 1 || offsetWidth_ > 8 || refWidth_ < 1 || refWidth_ > 8) return nullptr;
-        if (table_ <= kHeader.size() || table_ > trailer || count_ == 0 || count_ > (trailer - table_) / offsetWidth_)
-            return nullptr;
-        if (root >= count_) return nullptr;
-        open_.assign(count_, false);
-        return object(root, 0);
+        open_.assign(layout_.count(), false);
+        return object(layout_.root(), 0);
     }
 
 private:
-    // A big-endian unsigned number of `width` bytes at `at`; nothing when it lies outside.
-    std::optional<uint64_t> number(uint64_t at, uint64_t width) const {
-        if (at > bytes_.size() || width > bytes_.size() - at) return std::nullopt;
-        uint64_t value = 0;
-        for (uint64_t i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
-        return value;
-    }
-
-    // Where object `index` starts; objects lie between the header and the offset table.
-    std::optional<uint64_t> offsetOf(uint64_t index) const {
-        auto offset = number(table_ + index * offsetWidth_, offsetWidth_);
-        if (!offset || *offset < kHeader.size() || *offset >= table_) return std::nullopt;
-        return offset;
-    }
-
-    // `width` bytes at `at`, when they end before the offset table.
-    std::optional<std::string_view> span(uint64_t at, uint64_t width) const {
-        if (at > table_ || width > table_ - at) return std::nullopt;
-        return bytes_.substr(at, width);
-    }
-
-    // The marker's count and where the object's contents start.
-    std::optional<std::pair<uint64_t, uint64_t>> countAndStart(uint64_t at) const {
-        auto marker = static_cast<unsigned char>(bytes_[at]);
-        uint64_t count = marker & 0x0F;
-        if (count != 0x0F) return std::pair{count, at + 1};
-        auto lengthMarker = number(at + 1, 1);
-        if (!lengthMarker || (*lengthMarker & 0xF0) != 0x10 || (*lengthMarker & 0x0F) > 3) return std::nullopt;
-        uint64_t width = uint64_t{1} << (*lengthMarker & 0x0F);
-        if (at + 2 > table_ || width > table_ - (at + 2)) return std::nullopt;
-        return std::pair{*number(at + 2, width), at + 2 + width};
-    }
-
-    std::optional<uint64_t> ref(uint64_t at) const {
-        auto value = number(at, refWidth_);
-        if (!value || *value >= count_) return std::nullopt;
-        return value;
-    }
+    std::optional<uint64_t> number(uint64_t at, uint64_t width) const { return layout_.number(at, width); }
+    std::optional<std::string_view> span(uint64_t at, uint64_t width) const { return layout_.span(at, width); }
 
     // The text object `index`, for a dictionary key.
     std::optional<std::string> text(uint64_t index) {
-        auto offset = offsetOf(index);
-        if (!offset) return std::nullopt;
-        auto kind = static_cast<unsigned char>(bytes_[*offset]) >> 4;
-        if (kind != 0x5 && kind != 0x6) return std::nullopt;
-        auto counted = countAndStart(*offset);
-        if (!counted) return std::nullopt;
-        auto [count, start] = *counted;
-        if (kind == 0x5) {
-            auto chars = span(start, count);
-            if (!chars) return std::nullopt;
-            for (char c : *chars)
-                if (c == 0 || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-            return std::string(*chars);
-        }
-        if (count > UINT64_MAX / 2) return std::nullopt;
-        auto units = span(start, 2 * count);
-        if (!units) return std::nullopt;
-        return fromUtf16BigEndian(*units);
+        std::string scratch;
+        auto t = layout_.text(index, scratch);
+        if (!t) return std::nullopt;
+        return std::string(*t);
     }
 
     ObjectRef object(uint64_t index, int depth) {
         if (budget_ == 0) return nullptr;
         --budget_;
-        auto offset = offsetOf(index);
+        auto offset = layout_.offsetOf(index);
         if (!offset) return nullptr;
         uint64_t at = *offset;
-        auto marker = static_cast<unsigned char>(bytes_[at]);
+        auto marker = layout_.markerAt(at);
         unsigned low = marker & 0x0F;
         switch (marker >> 4) {
             case 0x0:
@@ -133,7 +69,7 @@ private:
                 return NSDate::make(std::bit_cast<double>(*bits));
             }
             case 0x4: {
-                auto counted = countAndStart(at);
+                auto counted = layout_.countAndStart(at);
                 auto contents = counted ? span(counted->second, counted->first) : std::nullopt;
                 if (!contents) return nullptr;
                 return NSData::make(std::vector<uint8_t>(contents->begin(), contents->end()));
@@ -170,11 +106,12 @@ private:
 
     ObjectRef container(uint64_t index, uint64_t at, int depth, bool isDict) {
         if (depth >= kMaxDepth || open_[index]) return nullptr;  // too deep, or holding itself
-        auto counted = countAndStart(at);
+        auto counted = layout_.countAndStart(at);
         if (!counted) return nullptr;
         auto [count, start] = *counted;
+        uint64_t refWidth = layout_.refWidth();
         uint64_t refs = isDict ? 2 : 1;
-        if (count > UINT64_MAX / refs / refWidth_ || !span(start, count * refs * refWidth_)) return nullptr;
+        if (count > UINT64_MAX / refs / refWidth || !span(start, count * refs * refWidth)) return nullptr;
         if (count > budget_) return nullptr;
         open_[index] = true;
         ObjectRef result = isDict ? dictionary(start, count, depth) : array(start, count, depth);
@@ -186,8 +123,8 @@ private:
         objc::Ref<NSDictionary> dict = mutable_ ? NSMutableDictionary::make() : NSDictionary::make();
         dict->entries.reserve(count);
         for (uint64_t i = 0; i < count; ++i) {
-            auto keyRef = ref(start + i * refWidth_);
-            auto valueRef = ref(start + (count + i) * refWidth_);
+            auto keyRef = layout_.ref(start + i * layout_.refWidth());
+            auto valueRef = layout_.ref(start + (count + i) * layout_.refWidth());
             if (!keyRef || !valueRef) return nullptr;
             auto key = text(*keyRef);
             if (!key) return nullptr;
@@ -203,7 +140,7 @@ private:
         objc::Ref<NSArray> list = mutable_ ? NSMutableArray::make() : NSArray::make();
         list->items.reserve(count);
         for (uint64_t i = 0; i < count; ++i) {
-            auto itemRef = ref(start + i * refWidth_);
+            auto itemRef = layout_.ref(start + i * layout_.refWidth());
             ObjectRef item = itemRef ? object(*itemRef, depth + 1) : nullptr;
             if (!item) return nullptr;
             list->items.push_back(std::move(item));
@@ -211,17 +148,18 @@ private:
         return list;
     }
 
-    std::string_view bytes_;
+    const BinaryLayout& layout_;
     bool mutable_;
     uint64_t budget_;  // objects still to be made: shared containers must not unfold without end
-    uint64_t offsetWidth_ = 0, refWidth_ = 0, count_ = 0, table_ = 0;
     std::vector<bool> open_;  // containers being read, to refuse a reference loop
 };
 
 }  // namespace
 
 ObjectRef readBinary(std::string_view bytes, bool mutableContainers) {
-    return Reader(bytes, mutableContainers).read();
+    auto layout = BinaryLayout::open(bytes);
+    if (!layout) return nullptr;
+    return Reader(*layout, mutableContainers).read();
 }
 
 }  // namespace platform::plist

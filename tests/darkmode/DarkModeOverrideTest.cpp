@@ -19,7 +19,9 @@ struct Fixture {
     objc::ObjectRef before, after;
 };
 
-Fixture startupConfiguration() {
+// `withoutFlag`: also an entry without "v", which gains one (a binary file then
+// goes through the objects rather than being switched where its flags lie).
+Fixture startupConfiguration(bool withoutFlag = true) {
     auto other = [] { return dict({{"v", no()}, {"t", NSNumber::make(1700000000L)}}); };
     auto outside = [] {
         return std::vector<std::pair<std::string, objc::ObjectRef>>{
@@ -33,7 +35,7 @@ Fixture startupConfiguration() {
     };
     auto configs = [&](bool afterStep) {
         auto on = [&](objc::ObjectRef beforeValue) { return afterStep ? yes() : beforeValue; };
-        return dict({
+        auto c = dict({
             {"ios_darkmode_off", dict({{"v", on(no())}, {"t", NSNumber::make(7L)}})},
             {"ios_darkmode_on", flag(yes())},
             {"ios_darkmode_without_flag",
@@ -51,6 +53,8 @@ Fixture startupConfiguration() {
             {"ios_Darkmode_off", flag(no())},
             {"ios_feed_autoplay", other()},
         });
+        if (!withoutFlag) c->remove("ios_darkmode_without_flag");
+        return c;
     };
     auto root = [&](bool afterStep) {
         auto r = dict(outside());
@@ -61,15 +65,21 @@ Fixture startupConfiguration() {
 }
 
 TEST_F(DarkModeFile, SwitchesOnExactlyTheDarkModeFlagsInTheFormatItRead) {
-    for (Format format : kFormats) {
-        Fixture fixture = startupConfiguration();
-        write(fixture.before, format);
-        runOverride();
-        Format seen{};
-        objc::ObjectRef after = read(&seen);
-        EXPECT_EQ(seen, format);
-        EXPECT_EQ(xml(after), xml(fixture.after));
+    for (bool withoutFlag : {true, false}) {
+        for (Format format : kFormats) {
+            Fixture fixture = startupConfiguration(withoutFlag);
+            write(fixture.before, format);
+            ino_t before = inode();
+            runOverride();
+            Format seen{};
+            objc::ObjectRef after = read(&seen);
+            EXPECT_EQ(seen, format);
+            EXPECT_EQ(xml(after), xml(fixture.after)) << (withoutFlag ? "with" : "without") << " an entry lacking v";
+            EXPECT_NE(inode(), before) << "replaced by a new file";
+        }
     }
+    for (auto& entry : std::filesystem::directory_iterator(file().parent_path()))
+        EXPECT_EQ(entry.path(), file()) << "no temporary file left behind";
 }
 
 TEST_F(DarkModeFile, RewritesTheFileEvenWhenNothingChanges) {

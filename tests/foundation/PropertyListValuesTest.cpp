@@ -5,6 +5,7 @@
 #include <random>
 
 #include "FoundationTestSupport.h"
+#include "SwitchedFlags.h"
 #include "platform/foundation/KeyedArchiverUID.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
@@ -128,6 +129,31 @@ public:
         }
     }
 
+    // A start-up configuration: flags of every kind, each entry with its flag
+    // (one without would be written through the objects), and other entries.
+    ObjectRef startupConfiguration() {
+        auto configs = NSDictionary::make();
+        for (std::size_t n = pick(4) == 0 ? 20 + pick(300) : pick(12); n > 0; --n) {
+            static const char* prefixes[] = {"ios_darkmode_", "ios_darkmode_", "ios_feed_", "IOS_DARKMODE_"};
+            std::string key = prefixes[pick(4)] + text();
+            if (pick(8) == 0) {  // any other value; a dictionary still with its flag
+                ObjectRef other = tree(2);
+                if (auto* dict = objc::as<NSDictionary>(other)) dict->set("v", tree(1));
+                configs->set(key, other);
+                continue;
+            }
+            ObjectRef flags[] = {NSNumber::make(false), NSNumber::make(true), NSNumber::make(0L), NSNumber::make(7L),
+                                 NSNumber::make(0.0), NSNumber::make(-0.5), objc::str("NO"), objc::str(" +0012"),
+                                 objc::str("YES"), tree(1)};
+            auto entry = NSDictionary::make();
+            for (std::size_t extra = pick(3); extra > 0; --extra) entry->set(text(), tree(1));
+            entry->set("v", flags[pick(std::size(flags))]);
+            if (pick(2) == 0) entry->set("t", number());
+            configs->set(key, entry);
+        }
+        return configs;
+    }
+
 private:
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
     // Mostly small; sometimes past the 15 a marker can count by itself.
@@ -233,6 +259,59 @@ TEST(PropertyListValues, LibplistReadsEveryWrittenBinaryListAsTheSameTree) {
         EXPECT_EQ(libplistXml(node), platform::plist::serialize(root, Format::Xml)) << "seed " << seed;
         plist_free(node);
         EXPECT_TRUE(same(platform::plist::parse(*bytes, false), root)) << "seed " << seed;
+    }
+}
+
+std::string libplistBinary(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    std::string bytes(out ? out : "", length);
+    free(out);
+    return bytes;
+}
+
+// A binary list with its flags switched on in place reads, in libplist as
+// here, as the tree with the flags switched on written whole: for lists laid
+// out by this writer and by libplist's (objects in another order, the root
+// first).
+TEST(PropertyListValues, LibplistReadsEveryPatchedBinaryListAsTheSwitchedTree) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        TreeMaker maker(seed);
+        auto root = NSDictionary::make();
+        for (int i = 0; i < 3; ++i) root->set("tree " + std::to_string(i), maker.tree(3));
+        root->set("FBMobileConfigStartupConfigs", maker.startupConfiguration());
+        auto ours = platform::plist::serialize(root, Format::Binary);
+        ASSERT_TRUE(ours) << "seed " << seed;
+        plist_t read = nullptr;
+        plist_from_bin(ours->data(), static_cast<uint32_t>(ours->size()), &read);
+        ASSERT_TRUE(read) << "seed " << seed;
+        std::string theirs = libplistBinary(read);
+        plist_free(read);
+
+        for (const std::string* bytes : {&*ours, &theirs}) {
+            std::string at = "seed " + std::to_string(seed) + (bytes == &theirs ? " (libplist's layout)" : "");
+            ObjectRef expected = platform::plist::parse(*bytes, true);
+            ASSERT_TRUE(expected) << at;
+            switchOnFlags(expected);
+            std::string patched = *bytes;
+            bool inPlace = platform::plist::switchOnFlagsInPlace(patched, kDarkModeFlags);
+            // This writer shares no dictionary, so every one of its lists can be patched.
+            if (bytes == &*ours) {
+                ASSERT_TRUE(inPlace) << at;
+            }
+            if (!inPlace) {
+                EXPECT_EQ(patched, *bytes) << at << ": left untouched";
+                continue;
+            }
+            EXPECT_TRUE(same(platform::plist::parse(patched, true), expected)) << at;
+            plist_t node = nullptr;
+            plist_from_bin(patched.data(), static_cast<uint32_t>(patched.size()), &node);
+            ASSERT_TRUE(node) << at;
+            expectSame(node, expected, at);
+            EXPECT_EQ(libplistXml(node), platform::plist::serialize(expected, Format::Xml)) << at;
+            plist_free(node);
+        }
     }
 }
 
