@@ -1,6 +1,7 @@
 #include "Page.h"
 
 #include "SuperSend.h"
+#include "common/PlatformAccess.h"
 #include "hooks/LibraryClasses.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/NSLayoutConstraint.h"
@@ -10,29 +11,25 @@
 
 using objc::ObjectRef;
 
-Class Page::cls() {
-    static constinit objc::ClassHandle c{"Page"};
-    return c;
-}
+Class Page::cls() { return objc::namedClass<"Page">(); }
 
 namespace {
 
-ObjectRef make(const char* className) { return objc::makeObject(objc::requireClass(className)); }
-
 ObjectRef Page_initWithNibNameBundle(id self, SEL, id, id) {
     auto& page = objc::self<Page>(self);
-    page.displayImageView = make("CustomImageView");
+    page.displayImageView = vorl::newObject("CustomImageView");
     objc::send(page.displayImageView, SEL_("setContentMode:"), long{uikit::kContentModeScaleAspectFit});
     objc::send(page.displayImageView, SEL_("setClipsToBounds:"), true);
 
-    page.headingLabel = make("UILabel");
+    page.headingLabel = vorl::newObject("UILabel");
     objc::send(page.headingLabel, SEL_("setFont:"),
-               objc::send<ObjectRef>(UIFont::cls(), SEL_("systemFontOfSize:weight:"), 18.0, UIFontWeightSemibold));
+               objc::send<ObjectRef>(objc::requireClass("UIFont"), SEL_("systemFontOfSize:weight:"), 18.0,
+                                     UIFontWeightSemibold));
     objc::send(page.headingLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentLeft});
 
-    page.subLabel = make("UILabel");
+    page.subLabel = vorl::newObject("UILabel");
     objc::send(page.subLabel, SEL_("setFont:"),
-               objc::send<ObjectRef>(UIFont::cls(), SEL_("preferredFontForTextStyle:"),
+               objc::send<ObjectRef>(objc::requireClass("UIFont"), SEL_("preferredFontForTextStyle:"),
                                      objc::str(UIFontTextStyleSubheadline)));
     objc::send(page.subLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentLeft});
     objc::send(page.subLabel, SEL_("setNumberOfLines:"), 0L);
