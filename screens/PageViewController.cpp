@@ -139,10 +139,10 @@ void PageViewController_configurePageControl(id self, SEL) {
     ObjectRef label = ask(self, SEL_("pageTextLabel"));
     ObjectRef view = ask(self, SEL_("view"));
     objc::send(view, SEL_("addSubview:"), label);
-    objc::send(label,
-               SEL_("anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:"),
-               nullptr, ask(view, SEL_("bottomAnchor")), ask(view, SEL_("leftAnchor")), ask(view, SEL_("rightAnchor")),
-               0.0, 0.0, 0.0, 0.0, 0.0, 22.0);
+    vorl::view::anchor(label, {.bottom = ask(view, SEL_("bottomAnchor")),
+                               .left = ask(view, SEL_("leftAnchor")),
+                               .right = ask(view, SEL_("rightAnchor")),
+                               .height = 22.0});
 }
 
 void PageViewController_startTimer(id self, SEL) {
