@@ -27,10 +27,7 @@ objc::ObjectRef topViewController() {
 
 }  // namespace vorl
 
-Class TopVC::cls() {
-    static constinit objc::ClassHandle c{"TopVC"};
-    return c;
-}
+Class TopVC::cls() { return objc::namedClass<"TopVC">(); }
 
 objc::Ref<TopVC> TopVC::make() { return objc::make<TopVC>(cls()); }
 

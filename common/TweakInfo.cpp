@@ -6,10 +6,7 @@ std::string Tweaks::title() const { return "Vorl"; }
 std::string Tweaks::forApp() const { return "Facebook"; }
 std::string Tweaks::emoji() const { return "\U0001F98A"; }  // fox face
 
-Class TweakInfo::cls() {
-    static constinit objc::ClassHandle c{"TweakInfo"};
-    return c;
-}
+Class TweakInfo::cls() { return objc::namedClass<"TweakInfo">(); }
 
 objc::Ref<TweakInfo> TweakInfo::make() { return objc::make<TweakInfo>(cls()); }
 

@@ -1,5 +1,6 @@
 #include "MediaSaveSheet.h"
 
+#include "common/PlatformAccess.h"
 #include "common/TweakInfo.h"
 
 namespace vorl {
@@ -10,8 +11,9 @@ std::string mediaSheetMessage() {
 }
 
 void saveMedia(const char* initializer, id media) {
-    objc::ObjectRef helper = objc::send<objc::ObjectRef>(objc_getClass("VorlMediaHelper"), SEL_("alloc"));
-    if (initializer) helper = objc::send<objc::ObjectRef>(helper, sel_registerName(initializer), media);
+    objc::ObjectRef helper = initializer
+                                 ? newObject("VorlMediaHelper", sel_registerName(initializer), media)
+                                 : objc::send<objc::ObjectRef>(objc::requireClass("VorlMediaHelper"), SEL_("alloc"));
     // The helper keeps itself alive with the work it queues.
     objc::send(helper, SEL_("handleStoryItem"));
 }

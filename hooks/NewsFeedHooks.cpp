@@ -6,6 +6,7 @@
 #include "AlertHelpers.h"
 #include "common/HookInstaller.h"
 #include "StartupSteps.h"
+#include "common/PlatformAccess.h"
 #include "common/TweakInfo.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
@@ -23,10 +24,6 @@ constexpr const char* kFeatures =
     "auto-advance \n\n- Configure tweak options in Facebook Settings.";
 
 enum PhotoStatus : long { kNotDetermined = 0, kRestricted = 1, kDenied = 2, kAuthorized = 3 };
-
-objc::ObjectRef standardDefaults() {
-    return objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
-}
 
 void openSystemSettings() {
     objc::ObjectRef address =
@@ -72,7 +69,7 @@ void enableAuthorization(id self, SEL) {
 
 VORL_HOOK(void, FBNewsFeedViewController, viewDidLoad) {
     orig(self, cmd);
-    objc::ObjectRef defaults = standardDefaults();
+    objc::ObjectRef defaults = vorl::standardDefaults();
     if (objc::send<bool>(defaults, SEL_("boolForKey:"), objc::str(kFirstRunKey))) return;
     // Stored before anything shows, so the greeting comes at most once.
     objc::send(defaults, SEL_("setBool:forKey:"), true, objc::str(kFirstRunKey));

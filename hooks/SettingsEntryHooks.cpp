@@ -5,6 +5,7 @@
 #include "AlertHelpers.h"
 #include "common/HookInstaller.h"
 #include "StartupSteps.h"
+#include "common/PlatformAccess.h"
 #include "common/TopVC.h"
 #include "common/TweakInfo.h"
 
@@ -21,13 +22,9 @@ VORL_HOOK(unsigned long, FBBookmarksViewController, supportedInterfaceOrientatio
 
 // A new settings page each time, in a navigation controller of its own.
 void openSettingsPage() {
-    objc::ObjectRef page = objc::send<objc::ObjectRef>(
-        objc::send<objc::ObjectRef>(objc_getClass("TweakSettingsViewController"), SEL_("alloc")),
-        SEL_("initWithStyle:"), kGroupedTableStyle);
+    objc::ObjectRef page = vorl::newObject("TweakSettingsViewController", SEL_("initWithStyle:"), kGroupedTableStyle);
     if (!page) return;
-    objc::ObjectRef navigation =
-        objc::send<objc::ObjectRef>(objc::send<objc::ObjectRef>(objc_getClass("UINavigationController"), SEL_("alloc")),
-                                    SEL_("initWithRootViewController:"), page);
+    objc::ObjectRef navigation = vorl::newObject("UINavigationController", SEL_("initWithRootViewController:"), page);
     vorl::presentOnTopViewController(navigation);
 }
 

@@ -8,6 +8,7 @@
 #include "common/HookInstaller.h"
 #include "MediaSaveSheet.h"
 #include "StartupSteps.h"
+#include "common/PlatformAccess.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ ObjectRef currentItem() {
 
 // One more long-press recogniser on `view`, with `longPress:` as its action.
 void attachLongPress(id view) {
-    ObjectRef recognizer = objc::send<ObjectRef>(objc_getClass("UILongPressGestureRecognizer"), SEL_("alloc"));
-    recognizer = objc::send<ObjectRef>(recognizer, SEL_("initWithTarget:action:"), view, SEL_("longPress:"));
+    ObjectRef recognizer =
+        vorl::newObject("UILongPressGestureRecognizer", SEL_("initWithTarget:action:"), view, SEL_("longPress:"));
     objc::send(view, SEL_("addGestureRecognizer:"), recognizer);
 }
 
@@ -108,7 +109,7 @@ void longPress(id, SEL, id recognizer) {
 VORL_HOOK(ObjectRef, FBVideoPlayerComponentStatefulView, videoController) {
     ObjectRef controller = orig(self, cmd);
     // The host's own object: asked only when it answers with an object.
-    rememberItem(objc::sendIfAnswered<ObjectRef>(controller, SEL_("currentVideoPlaybackItem")).value_or(nullptr));
+    rememberItem(vorl::askIfAnswered(controller, SEL_("currentVideoPlaybackItem")));
     return controller;
 }
 

@@ -1,5 +1,6 @@
 #include "VorlMediaHelper.h"
 
+#include "common/PlatformAccess.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/FileCopy.h"
@@ -27,12 +28,6 @@ constexpr const char* kVideoExtensions[] = {"mp4"};
 void onMain(id obj, std::function<void(VorlMediaHelper&)> work) {
     platform::MainQueue::shared().async(
         [keep = objc::Ref<VorlMediaHelper>(&objc::self<VorlMediaHelper>(obj)), work = std::move(work)] { work(*keep); });
-}
-
-// Sends `sel` when the object answers it with an object; nil otherwise, so a
-// broken chain of host objects ends in nothing rather than a crash.
-ObjectRef ask(id obj, const char* selector) {
-    return objc::sendIfAnswered<ObjectRef>(obj, sel_registerName(selector)).value_or(nullptr);
 }
 
 Class hostOrNil(const char* name) { return objc_getClass(name); }
@@ -64,20 +59,21 @@ ObjectRef initWithFeedItem(id obj, SEL, id item) {
 // --- finding the media ---------------------------------------------------------
 
 ObjectRef fetchVideoURL(id, SEL, id videoView) {
-    ObjectRef controller = ask(ask(videoView, "manager"), "videoPlaybackController");
+    ObjectRef controller =
+        vorl::askIfAnswered(vorl::askIfAnswered(videoView, SEL_("manager")), SEL_("videoPlaybackController"));
     id item = object_getIvarNamed(object_getIvarNamed(controller, "_playerAssetLoader"), "_videoPlaybackItem");
-    return ask(item, "HDPlaybackURL");
+    return vorl::askIfAnswered(item, SEL_("HDPlaybackURL"));
 }
 
 ObjectRef fetchImage(id, SEL, id photoView) {
     id imageView = object_getIvarNamed(object_getIvarNamed(object_getIvarNamed(photoView, "_photoView"), "_photoView"),
                                        "_imageView");
-    return ask(imageView, "image");
+    return vorl::askIfAnswered(imageView, SEL_("image"));
 }
 
 ObjectRef fetchFeedVideoURL(id, SEL, id item) {
-    if (ObjectRef hd = ask(item, "HDPlaybackURL")) return hd;
-    return ask(item, "SDPlaybackURL");
+    if (ObjectRef hd = vorl::askIfAnswered(item, SEL_("HDPlaybackURL"))) return hd;
+    return vorl::askIfAnswered(item, SEL_("SDPlaybackURL"));
 }
 
 bool isVideo(id, SEL, id extension) {
@@ -93,20 +89,23 @@ void displayHUD(id obj, SEL) {
     onMain(obj, [](VorlMediaHelper& helper) {
         ObjectRef window = objc::send<ObjectRef>(
             objc::send<ObjectRef>(hostOrNil("UIApplication"), SEL_("sharedApplication")), SEL_("keyWindow"));
-        helper.hud = objc::send<ObjectRef>(ProgressHUD::cls(), SEL_("showHUDAddedTo:animated:"), window, true);
+        helper.hud =
+            objc::send<ObjectRef>(objc::requireClass("ProgressHUD"), SEL_("showHUDAddedTo:animated:"), window, true);
         objc::send(helper.hud, SEL_("setMinSize:"), CGSize{135, 110});
-        objc::send(helper.hud, SEL_("setPanelColor:"), objc::send<ObjectRef>(UIColor::cls(), SEL_("blackColor")));
-        objc::send(helper.hud, SEL_("setContentColor:"), objc::send<ObjectRef>(UIColor::cls(), SEL_("whiteColor")));
+        objc::send(helper.hud, SEL_("setPanelColor:"),
+                   objc::send<ObjectRef>(objc::requireClass("UIColor"), SEL_("blackColor")));
+        objc::send(helper.hud, SEL_("setContentColor:"),
+                   objc::send<ObjectRef>(objc::requireClass("UIColor"), SEL_("whiteColor")));
         objc::send(helper.hud, SEL_("setLabelText:"), objc::str("Saving..."));
     });
 }
 
 void displaySuccessHUD(id obj, SEL) {
     onMain(obj, [](VorlMediaHelper& helper) {
-        ObjectRef image = objc::send<ObjectRef>(UIImage::cls(), SEL_("imageNamed:"), objc::str(kCheckmarkPath));
+        ObjectRef image =
+            objc::send<ObjectRef>(objc::requireClass("UIImage"), SEL_("imageNamed:"), objc::str(kCheckmarkPath));
         image = objc::send<ObjectRef>(image, SEL_("imageWithRenderingMode:"), long{uikit::kRenderingAlwaysOriginal});
-        ObjectRef imageView = objc::send<ObjectRef>(
-            objc::send<ObjectRef>(objc::requireClass("UIImageView"), SEL_("alloc")), SEL_("initWithImage:"), image);
+        ObjectRef imageView = vorl::newObject("UIImageView", SEL_("initWithImage:"), image);
         objc::send(helper.hud, SEL_("setCustomView:"), imageView);
         objc::send(helper.hud, SEL_("setMode:"), long{hud::kModeCustomView});
         objc::send(helper.hud, SEL_("setLabelText:"), objc::str("Saved"));
@@ -146,7 +145,7 @@ void cancelWork(id obj, SEL, id) {
 // start removes), then goes on a queue of its own.
 void discard(id url) {
     static auto* removals = new platform::SerialQueue("media file removal");
-    ObjectRef files = objc::makeObject(objc::requireClass("NSFileManager"));
+    ObjectRef files = vorl::newObject("NSFileManager");
     ObjectRef folder = objc::send<ObjectRef>(url, SEL_("URLByDeletingLastPathComponent"));
     ObjectRef aside =
         objc::send<ObjectRef>(folder, SEL_("URLByAppendingPathComponent:"), objc::str(platform::temporaryName()));
@@ -174,9 +173,10 @@ void fail(id obj, const std::string& reason) {
 
 void saveVideo(id obj, SEL, id url) {
     ObjectRef configuration =
-        objc::send<ObjectRef>(NSURLSessionConfiguration::cls(), SEL_("defaultSessionConfiguration"));
-    ObjectRef session = objc::send<ObjectRef>(
-        NSURLSession::cls(), SEL_("sessionWithConfiguration:delegate:delegateQueue:"), configuration, obj, nullptr);
+        objc::send<ObjectRef>(objc::requireClass("NSURLSessionConfiguration"), SEL_("defaultSessionConfiguration"));
+    ObjectRef session =
+        objc::send<ObjectRef>(objc::requireClass("NSURLSession"),
+                              SEL_("sessionWithConfiguration:delegate:delegateQueue:"), configuration, obj, nullptr);
     ObjectRef task = objc::send<ObjectRef>(session, SEL_("downloadTaskWithURL:"), url);
     if (!task) {
         objc::send(session, SEL_("finishTasksAndInvalidate"));
@@ -248,7 +248,7 @@ void didFinishDownloading(id obj, SEL, id, id task, id location) {
     if (http->statusCode < 200 || http->statusCode >= 300)
         return fail(obj, "HTTP status " + std::to_string(http->statusCode));
 
-    ObjectRef manager = objc::makeObject(objc::requireClass("NSFileManager"));
+    ObjectRef manager = vorl::newObject("NSFileManager");
     ObjectRef folders = objc::send<ObjectRef>(manager, SEL_("URLsForDirectory:inDomains:"),
                                               static_cast<unsigned long>(NSDocumentDirectory),
                                               static_cast<unsigned long>(NSUserDomainMask));

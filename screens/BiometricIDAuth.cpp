@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/PlatformAccess.h"
 #include "common/TweakInfo.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
@@ -12,8 +13,7 @@
 namespace {
 
 void turnAppLockOff() {
-    objc::ObjectRef defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
-    objc::send(defaults, SEL_("setBool:forKey:"), false, objc::str("enableSecurity"));
+    objc::send(vorl::standardDefaults(), SEL_("setBool:forKey:"), false, objc::str("enableSecurity"));
 }
 
 // The message for a failed evaluation, first matching code wins; only an
@@ -41,7 +41,7 @@ bool isNotEnrolled(id error) {
 }  // namespace
 
 BiometricIDAuth::BiometricIDAuth()
-    : context_(objc::makeObject(objc_getClass("LAContext"))),
+    : context_(vorl::newObject("LAContext")),
       loginReason_("Authenticate to access " + TweakInfo::make()->mediumDescription()) {}
 
 bool BiometricIDAuth::canEvaluatePolicy() {

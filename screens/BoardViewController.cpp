@@ -1,27 +1,25 @@
 #include "BoardViewController.h"
 
 #include "SuperSend.h"
+#include "common/PlatformAccess.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIPageViewController.h"
 
 using objc::ObjectRef;
+using vorl::ask;
 
-Class BoardViewController::cls() {
-    static constinit objc::ClassHandle c{"BoardViewController"};
-    return c;
-}
+Class BoardViewController::cls() { return objc::namedClass<"BoardViewController">(); }
 
 namespace {
 
-ObjectRef ask(id receiver, SEL sel) { return objc::send<ObjectRef>(receiver, sel); }
 ObjectRef colorClass() { return ObjectRef(objc::requireClass("UIColor")); }
 
 void activate(const ObjectRef& constraint) { objc::send(constraint, SEL_("setActive:"), true); }
 
 ObjectRef BoardViewController_initWithNibNameBundle(id self, SEL, id, id) {
-    ObjectRef pager = objc::send<ObjectRef>(ask(objc::requireClass("PageViewController"), SEL_("alloc")),
-                                            SEL_("initWithTransitionStyle:navigationOrientation:options:"),
-                                            long{uikit::kPageScroll}, long{uikit::kPageHorizontal}, nullptr);
+    ObjectRef pager =
+        vorl::newObject("PageViewController", SEL_("initWithTransitionStyle:navigationOrientation:options:"),
+                        long{uikit::kPageScroll}, long{uikit::kPageHorizontal}, nullptr);
     objc::self<BoardViewController>(self).pageViewController = pager;
     // Reading the view loads it: the pager's feed request starts here.
     ObjectRef pagerView = ask(pager, SEL_("view"));
@@ -38,9 +36,8 @@ void BoardViewController_viewDidLoad(id self, SEL cmd) {
     vorl::sendSuper(BoardViewController::cls(), self, cmd);
     ObjectRef view = ask(self, SEL_("view"));
     objc::send(view, SEL_("setBackgroundColor:"), ask(colorClass(), SEL_("dynamicBackgroundColor")));
-    ObjectRef stop = objc::send<ObjectRef>(ask(objc::requireClass("UIBarButtonItem"), SEL_("alloc")),
-                                           SEL_("initWithBarButtonSystemItem:target:action:"),
-                                           long{uikit::kBarButtonSystemItemStop}, self, SEL_("closePage"));
+    ObjectRef stop = vorl::newObject("UIBarButtonItem", SEL_("initWithBarButtonSystemItem:target:action:"),
+                                     long{uikit::kBarButtonSystemItemStop}, self, SEL_("closePage"));
     if (ObjectRef navigation = ask(self, SEL_("navigationController")))
         objc::send(ask(navigation, SEL_("navigationBar")), SEL_("setTintColor:"),
                    ask(colorClass(), SEL_("dynamicTextColor")));

@@ -2,6 +2,7 @@
 
 #include "ImageCache.h"
 #include "SuperSend.h"
+#include "common/PlatformAccess.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
@@ -9,10 +10,7 @@
 
 using objc::ObjectRef;
 
-Class CustomImageView::cls() {
-    static constinit objc::ClassHandle c{"CustomImageView"};
-    return c;
-}
+Class CustomImageView::cls() { return objc::namedClass<"CustomImageView">(); }
 
 std::optional<std::string> CustomImageView::lastURLUsedToLoadImage() const {
     std::lock_guard guard(lock_);
@@ -37,8 +35,7 @@ void finishLoading(const objc::Ref<CustomImageView>& view, const ObjectRef& url,
     std::string key = objc::textOf(objc::send<ObjectRef>(url, SEL_("absoluteString")));
     if (view->lastURLUsedToLoadImage() != key) return;
     if (!data) return;
-    ObjectRef image = objc::send<ObjectRef>(objc::send<ObjectRef>(objc::requireClass("UIImage"), SEL_("alloc")),
-                                            SEL_("initWithData:"), data);
+    ObjectRef image = vorl::newObject("UIImage", SEL_("initWithData:"), data);
     if (image)
         vorl::imageCache().store(key, image);
     else

@@ -18,7 +18,8 @@ constexpr const char* kInstagramWebPrefix = "https://www.instagram.com/";
 std::optional<std::vector<objc::ObjectRef>> addresses(std::initializer_list<std::string> texts) {
     std::vector<objc::ObjectRef> urls;
     for (const std::string& text : texts) {
-        objc::ObjectRef url = objc::send<objc::ObjectRef>(NSURL::cls(), SEL_("URLWithString:"), objc::str(text));
+        objc::ObjectRef url =
+            objc::send<objc::ObjectRef>(objc::requireClass("NSURL"), SEL_("URLWithString:"), objc::str(text));
         if (!url) return std::nullopt;
         urls.push_back(url);
     }

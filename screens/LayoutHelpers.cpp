@@ -11,7 +11,7 @@
 //    makes a new colour.
 
 #include "LayoutHelpers.h"
-
+#include "ViewBuilding.h"
 #include "common/HookInstaller.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
@@ -55,8 +55,7 @@ Class colorClass() { return objc::requireClass("UIColor"); }
 
 template <Components C>
 ObjectRef fromComponents() {
-    ObjectRef allocated = objc::send<ObjectRef>(colorClass(), SEL_("alloc"));
-    return objc::send<ObjectRef>(allocated, SEL_("initWithRed:green:blue:alpha:"), C.red, C.green, C.blue, 1.0);
+    return vorl::view::rgbColor(C.red, C.green, C.blue);
 }
 ObjectRef white() { return objc::send<ObjectRef>(colorClass(), SEL_("whiteColor")); }
 ObjectRef black() { return objc::send<ObjectRef>(colorClass(), SEL_("blackColor")); }
@@ -69,8 +68,7 @@ ObjectRef UIColor_dynamic(id, SEL) {
     ObjectRef provider = objc::makeBlock<ObjectRef(id)>([](id traits) -> ObjectRef {
         return objc::send<long>(traits, SEL_("userInterfaceStyle")) == UIUserInterfaceStyleDark ? Dark() : Light();
     });
-    ObjectRef allocated = objc::send<ObjectRef>(colorClass(), SEL_("alloc"));
-    return objc::send<ObjectRef>(allocated, SEL_("initWithDynamicProvider:"), provider);
+    return vorl::newObject("UIColor", SEL_("initWithDynamicProvider:"), provider);
 }
 
 constexpr Components kFooterDark{0.14, 0.15, 0.15};

@@ -1,6 +1,8 @@
 #include "Page.h"
 
 #include "SuperSend.h"
+#include "ViewBuilding.h"
+#include "common/PlatformAccess.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIFont.h"
@@ -8,30 +10,28 @@
 #include "platform/uikit/UILabel.h"
 
 using objc::ObjectRef;
+using namespace vorl::view;
+using vorl::ask;
 
-Class Page::cls() {
-    static constinit objc::ClassHandle c{"Page"};
-    return c;
-}
+Class Page::cls() { return objc::namedClass<"Page">(); }
 
 namespace {
 
-ObjectRef make(const char* className) { return objc::makeObject(objc::requireClass(className)); }
-
 ObjectRef Page_initWithNibNameBundle(id self, SEL, id, id) {
     auto& page = objc::self<Page>(self);
-    page.displayImageView = make("CustomImageView");
+    page.displayImageView = vorl::newObject("CustomImageView");
     objc::send(page.displayImageView, SEL_("setContentMode:"), long{uikit::kContentModeScaleAspectFit});
     objc::send(page.displayImageView, SEL_("setClipsToBounds:"), true);
 
-    page.headingLabel = make("UILabel");
+    page.headingLabel = vorl::newObject("UILabel");
     objc::send(page.headingLabel, SEL_("setFont:"),
-               objc::send<ObjectRef>(UIFont::cls(), SEL_("systemFontOfSize:weight:"), 18.0, UIFontWeightSemibold));
+               objc::send<ObjectRef>(objc::requireClass("UIFont"), SEL_("systemFontOfSize:weight:"), 18.0,
+                                     UIFontWeightSemibold));
     objc::send(page.headingLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentLeft});
 
-    page.subLabel = make("UILabel");
+    page.subLabel = vorl::newObject("UILabel");
     objc::send(page.subLabel, SEL_("setFont:"),
-               objc::send<ObjectRef>(UIFont::cls(), SEL_("preferredFontForTextStyle:"),
+               objc::send<ObjectRef>(objc::requireClass("UIFont"), SEL_("preferredFontForTextStyle:"),
                                      objc::str(UIFontTextStyleSubheadline)));
     objc::send(page.subLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentLeft});
     objc::send(page.subLabel, SEL_("setNumberOfLines:"), 0L);
@@ -41,15 +41,6 @@ ObjectRef Page_initWithNibNameBundle(id self, SEL, id, id) {
 
 ObjectRef Page_init(id self, SEL) {
     return objc::send<ObjectRef>(self, SEL_("initWithNibName:bundle:"), nullptr, nullptr);
-}
-
-ObjectRef anchorOf(id item, SEL anchor) { return objc::send<ObjectRef>(item, anchor); }
-
-void anchor(id view, id top, id left, id right, double paddingTop, double paddingLeft, double paddingRight,
-            double height) {
-    objc::send(view,
-               SEL_("anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:"),
-               top, nullptr, left, right, paddingTop, 0.0, paddingLeft, paddingRight, 0.0, height);
 }
 
 void Page_viewDidLoad(id self, SEL cmd) {
@@ -64,16 +55,25 @@ void Page_viewDidLoad(id self, SEL cmd) {
 
     // Taken once: the picture keeps this height when the view is resized later.
     double height = objc::send<CGRect>(view, SEL_("frame")).size.height;
-    anchor(image, anchorOf(view, SEL_("topAnchor")), anchorOf(view, SEL_("leftAnchor")),
-           anchorOf(view, SEL_("rightAnchor")), 0, 0, 0, 0.5 * height + 10);
-    anchor(heading, anchorOf(image, SEL_("bottomAnchor")), anchorOf(view, SEL_("leftAnchor")),
-           anchorOf(view, SEL_("rightAnchor")), 20, 30, 30, 26.44);
-    anchor(text, anchorOf(heading, SEL_("bottomAnchor")), anchorOf(heading, SEL_("leftAnchor")),
-           anchorOf(heading, SEL_("rightAnchor")), 6, 0, 0, 0);
+    anchor(image, {.top = ask(view, SEL_("topAnchor")),
+                   .left = ask(view, SEL_("leftAnchor")),
+                   .right = ask(view, SEL_("rightAnchor")),
+                   .height = 0.5 * height + 10});
+    anchor(heading, {.top = ask(image, SEL_("bottomAnchor")),
+                     .left = ask(view, SEL_("leftAnchor")),
+                     .right = ask(view, SEL_("rightAnchor")),
+                     .paddingTop = 20,
+                     .paddingLeft = 30,
+                     .paddingRight = 30,
+                     .height = 26.44});
+    anchor(text, {.top = ask(heading, SEL_("bottomAnchor")),
+                  .left = ask(heading, SEL_("leftAnchor")),
+                  .right = ask(heading, SEL_("rightAnchor")),
+                  .paddingTop = 6});
     ObjectRef margins = objc::send<ObjectRef>(view, SEL_("layoutMarginsGuide"));
     ObjectRef aboveMargin =
-        objc::send<ObjectRef>(anchorOf(text, SEL_("bottomAnchor")), SEL_("constraintLessThanOrEqualToAnchor:constant:"),
-                              anchorOf(margins, SEL_("bottomAnchor")), -16.0);
+        objc::send<ObjectRef>(ask(text, SEL_("bottomAnchor")), SEL_("constraintLessThanOrEqualToAnchor:constant:"),
+                              ask(margins, SEL_("bottomAnchor")), -16.0);
     objc::send(aboveMargin, SEL_("setActive:"), true);
 }
 

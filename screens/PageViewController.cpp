@@ -2,30 +2,27 @@
 
 #include "FeedRequest.h"
 #include "SuperSend.h"
+#include "ViewBuilding.h"
+#include "common/PlatformAccess.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
-#include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIFont.h"
 #include "platform/uikit/UILabel.h"
 
 using objc::ObjectRef;
+using vorl::ask;
 
-Class PageViewController::cls() {
-    static constinit objc::ClassHandle c{"PageViewController"};
-    return c;
-}
+Class PageViewController::cls() { return objc::namedClass<"PageViewController">(); }
 
 namespace {
 
 constexpr double kStepInterval = 10;
 
 PageViewController& pager(id self) { return objc::self<PageViewController>(self); }
-
-ObjectRef ask(id receiver, SEL sel) { return objc::send<ObjectRef>(receiver, sel); }
 
 std::vector<ObjectRef> pagesOf(id self) {
     ObjectRef pages = ask(self, SEL_("pages"));
@@ -60,12 +57,12 @@ void show(id self, id page) {
 
 ObjectRef PageViewController_initWithStyle(id self, SEL cmd, long style, long orientation, id options) {
     auto& p = pager(self);
-    p.timer = objc::makeObject(objc::requireClass("NSTimer"));
-    p.indicator = objc::makeObject(objc::requireClass("UIActivityIndicatorView"));
-    p.pageTextLabel = objc::makeObject(objc::requireClass("UILabel"));
-    objc::send(
-        p.pageTextLabel, SEL_("setFont:"),
-        objc::send<ObjectRef>(UIFont::cls(), SEL_("preferredFontForTextStyle:"), objc::str(UIFontTextStyleFootnote)));
+    p.timer = vorl::newObject("NSTimer");
+    p.indicator = vorl::newObject("UIActivityIndicatorView");
+    p.pageTextLabel = vorl::newObject("UILabel");
+    objc::send(p.pageTextLabel, SEL_("setFont:"),
+               objc::send<ObjectRef>(objc::requireClass("UIFont"), SEL_("preferredFontForTextStyle:"),
+                                     objc::str(UIFontTextStyleFootnote)));
     objc::send(p.pageTextLabel, SEL_("setTextAlignment:"), long{NSTextAlignmentCenter});
     objc::send(p.pageTextLabel, SEL_("setTextColor:"), ask(objc::requireClass("UIColor"), SEL_("lightGrayColor")));
     p.pages = NSArray::make();
@@ -99,16 +96,7 @@ void PageViewController_viewDidLoad(id self, SEL cmd) {
 }
 
 void PageViewController_activityIndicator(id self, SEL) {
-    ObjectRef spinner = objc::send<ObjectRef>(ask(objc::requireClass("UIActivityIndicatorView"), SEL_("alloc")),
-                                              SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
-    objc::send(self, SEL_("setIndicator:"), spinner);
-    long style =
-        platform::systemVersionAtLeast(13) ? UIActivityIndicatorViewStyleMedium : UIActivityIndicatorViewStyleWhite;
-    objc::send(spinner, SEL_("setActivityIndicatorViewStyle:"), style);
-    ObjectRef view = ask(self, SEL_("view"));
-    objc::send(spinner, SEL_("setCenter:"), objc::send<CGPoint>(view, SEL_("center")));
-    objc::send(view, SEL_("addSubview:"), spinner);
-    objc::send(spinner, SEL_("startAnimating"));
+    objc::send(vorl::view::addSpinner(self), SEL_("startAnimating"));
 }
 
 void PageViewController_endActivity(id self, SEL) {
@@ -122,7 +110,7 @@ ObjectRef textOrNil(const std::optional<std::string>& text) { return text ? objc
 void buildPages(const ObjectRef& self, const TweakOSPage::Pages& records) {
     std::vector<ObjectRef> built;
     for (const auto& record : records) {
-        ObjectRef page = objc::makeObject(objc::requireClass("Page"));
+        ObjectRef page = vorl::newObject("Page");
         objc::send(ask(page, SEL_("displayImageView")), SEL_("loadImage:"), objc::str(record->imageURL.value_or("")));
         objc::send(ask(page, SEL_("headingLabel")), SEL_("setText:"), textOrNil(record->title));
         objc::send(ask(page, SEL_("subLabel")), SEL_("setText:"), textOrNil(record->subheading));
@@ -151,10 +139,10 @@ void PageViewController_configurePageControl(id self, SEL) {
     ObjectRef label = ask(self, SEL_("pageTextLabel"));
     ObjectRef view = ask(self, SEL_("view"));
     objc::send(view, SEL_("addSubview:"), label);
-    objc::send(label,
-               SEL_("anchorWithTop:bottom:left:right:paddingTop:paddingBottom:paddingLeft:paddingRight:width:height:"),
-               nullptr, ask(view, SEL_("bottomAnchor")), ask(view, SEL_("leftAnchor")), ask(view, SEL_("rightAnchor")),
-               0.0, 0.0, 0.0, 0.0, 0.0, 22.0);
+    vorl::view::anchor(label, {.bottom = ask(view, SEL_("bottomAnchor")),
+                               .left = ask(view, SEL_("leftAnchor")),
+                               .right = ask(view, SEL_("rightAnchor")),
+                               .height = 22.0});
 }
 
 void PageViewController_startTimer(id self, SEL) {

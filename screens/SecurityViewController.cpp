@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "BiometricIDAuth.h"
+#include "common/PlatformAccess.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSString.h"
@@ -14,18 +15,13 @@ objc::ObjectRef colour(SEL name) { return objc::send<objc::ObjectRef>(objc_getCl
 
 void activate(objc::ObjectRef constraint) { objc::send(constraint, SEL_("setActive:"), true); }
 
-objc::ObjectRef anchor(id view, SEL name) { return objc::send<objc::ObjectRef>(view, name); }
-
 }  // namespace
 
-Class SecurityViewController::cls() {
-    static constinit objc::ClassHandle c{"SecurityViewController"};
-    return c;
-}
+Class SecurityViewController::cls() { return objc::namedClass<"SecurityViewController">(); }
 
 UIButton* SecurityViewController::privacyButton() {
     if (privacyButton_) return privacyButton_.get();
-    auto button = objc::make<UIButton>(objc_getClass("UIButton"));
+    auto button = vorl::newObject<UIButton>("UIButton");
     objc::ObjectRef label = objc::send<objc::ObjectRef>(button, SEL_("titleLabel"));
     objc::send(label, SEL_("setAdjustsFontSizeToFitWidth:"), true);
     objc::send(label, SEL_("setTextAlignment:"), 1L);
@@ -46,9 +42,7 @@ void SecurityViewController::createBlur() {
     objc::send(root, SEL_("setBackgroundColor:"), colour(SEL_("clearColor")));
     objc::send(root, SEL_("setOpaque:"), false);
     objc::ObjectRef effect = objc::send<objc::ObjectRef>(objc_getClass("UIBlurEffect"), SEL_("effectWithStyle:"), 2L);
-    objc::ObjectRef blur =
-        objc::send<objc::ObjectRef>(objc::send<objc::ObjectRef>(objc_getClass("UIVisualEffectView"), SEL_("alloc")),
-                                    SEL_("initWithEffect:"), effect);
+    objc::ObjectRef blur = vorl::newObject("UIVisualEffectView", SEL_("initWithEffect:"), effect);
     objc::send(blur, SEL_("setFrame:"), objc::send<CGRect>(root, SEL_("bounds")));
     objc::send(blur, SEL_("setAutoresizingMask:"), 18UL);
     objc::send(root, SEL_("addSubview:"), blur);
@@ -60,14 +54,14 @@ void SecurityViewController::viewDidLoad() {
     UIButton* button = privacyButton();
     objc::send(root, SEL_("addSubview:"), static_cast<id>(button));
     double height = objc::send<CGRect>(root, SEL_("bounds")).size.height;
-    activate(objc::send<objc::ObjectRef>(anchor(button, SEL_("centerYAnchor")), SEL_("constraintEqualToAnchor:"),
-                                         anchor(root, SEL_("centerYAnchor"))));
-    activate(objc::send<objc::ObjectRef>(anchor(button, SEL_("centerXAnchor")), SEL_("constraintEqualToAnchor:"),
-                                         anchor(root, SEL_("centerXAnchor"))));
-    activate(objc::send<objc::ObjectRef>(anchor(button, SEL_("widthAnchor")), SEL_("constraintEqualToAnchor:"),
-                                         anchor(root, SEL_("widthAnchor"))));
+    activate(objc::send<objc::ObjectRef>(vorl::ask(button, SEL_("centerYAnchor")), SEL_("constraintEqualToAnchor:"),
+                                         vorl::ask(root, SEL_("centerYAnchor"))));
+    activate(objc::send<objc::ObjectRef>(vorl::ask(button, SEL_("centerXAnchor")), SEL_("constraintEqualToAnchor:"),
+                                         vorl::ask(root, SEL_("centerXAnchor"))));
+    activate(objc::send<objc::ObjectRef>(vorl::ask(button, SEL_("widthAnchor")), SEL_("constraintEqualToAnchor:"),
+                                         vorl::ask(root, SEL_("widthAnchor"))));
     // A number taken now: the button keeps this height when the view is resized later.
-    activate(objc::send<objc::ObjectRef>(anchor(button, SEL_("heightAnchor")), SEL_("constraintEqualToConstant:"),
+    activate(objc::send<objc::ObjectRef>(vorl::ask(button, SEL_("heightAnchor")), SEL_("constraintEqualToConstant:"),
                                          kButtonHeightFactor * height));
 }
 

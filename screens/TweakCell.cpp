@@ -8,6 +8,8 @@
 
 using objc::ObjectRef;
 using namespace vorl::view;
+using vorl::ask;
+using vorl::newObject;
 
 namespace {
 
@@ -17,24 +19,19 @@ constexpr double kTitleToSwitch = 10;
 constexpr double kDescriptionTop = 4;
 constexpr double kDescriptionBottom = 5;
 
-ObjectRef defaults() { return objc::send<ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults")); }
-
 objc::Ref<UIView> band() {
-    auto view = UIView::make();
+    auto view = newObject<UIView>("UIView");
     objc::send(view, SEL_("setBackgroundColor:"), dynamicColor("dynamicBackgroundColor"));
     return view;
 }
 
 }  // namespace
 
-Class TweakCell::cls() {
-    static constinit objc::ClassHandle c{"TweakCell"};
-    return c;
-}
+Class TweakCell::cls() { return objc::namedClass<"TweakCell">(); }
 
 UISwitch* TweakCell::switchControl() {
     if (switchControl_) return switchControl_.get();
-    auto made = objc::make<UISwitch>(UISwitch::cls());
+    auto made = newObject<UISwitch>("UISwitch");
     objc::send(made, SEL_("setOnTintColor:"), rgbColor(0.22, 0.59, 0.94));
     objc::send(made, SEL_("addTarget:action:forControlEvents:"), static_cast<id>(this),
                SEL_("switchToggleWithTheSwitch:"), static_cast<unsigned long>(UIControlEventValueChanged));
@@ -47,14 +44,14 @@ void TweakCell::setItem(vorl::CellModelRef model) {
     if (!item_) return;
     objc::send(titleLabel, SEL_("setText:"), objc::str(item_->title));
     objc::send(descriptionLabel, SEL_("setText:"), objc::str(item_->briefDescription));
-    bool stored = objc::send<bool>(defaults(), SEL_("boolForKey:"), objc::str(item_->key));
+    bool stored = objc::send<bool>(vorl::standardDefaults(), SEL_("boolForKey:"), objc::str(item_->key));
     objc::send(switchControl(), SEL_("setOn:animated:"), stored, false);
 }
 
 void TweakCell::switchToggle(id theSwitch) {
     if (!item_) return;
     bool on = objc::send<bool>(theSwitch, SEL_("isOn"));
-    objc::send(defaults(), SEL_("setBool:forKey:"), on, objc::str(item_->key));
+    objc::send(vorl::standardDefaults(), SEL_("setBool:forKey:"), on, objc::str(item_->key));
 }
 
 void TweakCell::buildViews() {
@@ -71,25 +68,27 @@ void TweakCell::buildViews() {
     objc::send(textView, SEL_("addSubview:"), descriptionLabel);
 
     ObjectRef margins = objc::send<ObjectRef>(content, SEL_("layoutMarginsGuide"));
-    anchor(actionView, {.top = edge(content, "topAnchor"),
-                        .left = edge(margins, "leftAnchor"),
-                        .right = edge(margins, "rightAnchor"),
+    anchor(actionView, {.top = ask(content, SEL_("topAnchor")),
+                        .left = ask(margins, SEL_("leftAnchor")),
+                        .right = ask(margins, SEL_("rightAnchor")),
                         .height = kBandHeight});
-    anchor(toggle, {.right = edge(actionView, "rightAnchor"), .width = UISwitch::kSize.width, .height = UISwitch::kSize.height});
+    anchor(toggle, {.right = ask(actionView, SEL_("rightAnchor")),
+                    .width = UISwitch::kSize.width,
+                    .height = UISwitch::kSize.height});
     centreVertically(toggle, actionView);
-    anchor(titleLabel, {.left = edge(actionView, "leftAnchor"),
-                        .right = edge(toggle, "leftAnchor"),
+    anchor(titleLabel, {.left = ask(actionView, SEL_("leftAnchor")),
+                        .right = ask(toggle, SEL_("leftAnchor")),
                         .paddingRight = kTitleToSwitch,
                         .height = kTitleHeight});
     centreVertically(titleLabel, actionView);
-    anchor(textView, {.top = edge(actionView, "bottomAnchor"),
-                      .bottom = edge(content, "bottomAnchor"),
-                      .left = edge(margins, "leftAnchor"),
-                      .right = edge(margins, "rightAnchor")});
-    anchor(descriptionLabel, {.top = edge(textView, "topAnchor"),
-                              .bottom = edge(textView, "bottomAnchor"),
-                              .left = edge(textView, "leftAnchor"),
-                              .right = edge(textView, "rightAnchor"),
+    anchor(textView, {.top = ask(actionView, SEL_("bottomAnchor")),
+                      .bottom = ask(content, SEL_("bottomAnchor")),
+                      .left = ask(margins, SEL_("leftAnchor")),
+                      .right = ask(margins, SEL_("rightAnchor"))});
+    anchor(descriptionLabel, {.top = ask(textView, SEL_("topAnchor")),
+                              .bottom = ask(textView, SEL_("bottomAnchor")),
+                              .left = ask(textView, SEL_("leftAnchor")),
+                              .right = ask(textView, SEL_("rightAnchor")),
                               .paddingTop = kDescriptionTop,
                               .paddingBottom = kDescriptionBottom});
 }
@@ -100,10 +99,10 @@ ObjectRef TweakCell_initWithStyle(id self, SEL cmd, long style, id identifier) {
     auto& cell = objc::self<TweakCell>(self);
     cell.actionView = band();
     cell.textView = band();
-    cell.titleLabel = UILabel::make();
+    cell.titleLabel = newObject<UILabel>("UILabel");
     setNamedFont(cell.titleLabel, "SanFranciscoText-Regular", 16);
     objc::send(cell.titleLabel, SEL_("setTextColor:"), dynamicColor("dynamicTextColor"));
-    cell.descriptionLabel = UILabel::make();
+    cell.descriptionLabel = newObject<UILabel>("UILabel");
     objc::send(cell.descriptionLabel, SEL_("setNumberOfLines:"), 0L);
     objc::send(cell.descriptionLabel, SEL_("setFont:"),
                objc::send<ObjectRef>(objc_getClass("UIFont"), SEL_("preferredFontForTextStyle:"),

@@ -6,18 +6,16 @@
 
 using objc::ObjectRef;
 using namespace vorl::view;
+using vorl::ask;
 
-Class TweakFooter::cls() {
-    static constinit objc::ClassHandle c{"TweakFooter"};
-    return c;
-}
+Class TweakFooter::cls() { return objc::namedClass<"TweakFooter">(); }
 
 namespace {
 
 constexpr long kCentred = 1;
 
 ObjectRef TweakFooter_initWithReuseIdentifier(id self, SEL cmd, id identifier) {
-    auto label = UILabel::make();
+    auto label = vorl::newObject<UILabel>("UILabel");
     objc::send(label, SEL_("setAdjustsFontSizeToFitWidth:"), true);
     objc::send(label, SEL_("setNumberOfLines:"), 0L);
     objc::send(label, SEL_("setTextAlignment:"), kCentred);
@@ -33,9 +31,9 @@ ObjectRef TweakFooter_initWithReuseIdentifier(id self, SEL cmd, id identifier) {
                dynamicColor("dynamicBackgroundColor"));
     objc::send(footer, SEL_("addSubview:"), label);
     ObjectRef margins = objc::send<ObjectRef>(footer, SEL_("layoutMarginsGuide"));
-    anchor(label, {.bottom = edge(footer, "bottomAnchor"),
-                   .left = edge(margins, "leftAnchor"),
-                   .right = edge(margins, "rightAnchor"),
+    anchor(label, {.bottom = ask(footer, SEL_("bottomAnchor")),
+                   .left = ask(margins, SEL_("leftAnchor")),
+                   .right = ask(margins, SEL_("rightAnchor")),
                    .paddingBottom = TweakFooter::kLabelBottomInset,
                    .height = TweakFooter::kLabelHeight});
     return footer;

@@ -5,16 +5,14 @@
 
 using objc::ObjectRef;
 using namespace vorl::view;
+using vorl::ask;
 
-Class TweakHeader::cls() {
-    static constinit objc::ClassHandle c{"TweakHeader"};
-    return c;
-}
+Class TweakHeader::cls() { return objc::namedClass<"TweakHeader">(); }
 
 namespace {
 
 ObjectRef TweakHeader_initWithReuseIdentifier(id self, SEL cmd, id identifier) {
-    auto label = UILabel::make();
+    auto label = vorl::newObject<UILabel>("UILabel");
     objc::send(label, SEL_("setAdjustsFontSizeToFitWidth:"), true);
     setNamedFont(label, "SanFranciscoText-Semibold", 16);
     objc::send(label, SEL_("setTextColor:"), dynamicColor("dynamicTextColor"));
@@ -27,8 +25,8 @@ ObjectRef TweakHeader_initWithReuseIdentifier(id self, SEL cmd, id identifier) {
     // On the header itself, over its content view, as the title sits in the section's own margins.
     objc::send(header, SEL_("addSubview:"), label);
     ObjectRef margins = objc::send<ObjectRef>(header, SEL_("layoutMarginsGuide"));
-    anchor(label, {.left = edge(margins, "leftAnchor"),
-                   .right = edge(margins, "rightAnchor"),
+    anchor(label, {.left = ask(margins, SEL_("leftAnchor")),
+                   .right = ask(margins, SEL_("rightAnchor")),
                    .height = TweakHeader::kLabelHeight});
     centreVertically(label, header);
     return header;

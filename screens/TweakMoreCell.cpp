@@ -7,10 +7,7 @@
 using objc::ObjectRef;
 using namespace vorl::view;
 
-Class TweakMoreCell::cls() {
-    static constinit objc::ClassHandle c{"TweakMoreCell"};
-    return c;
-}
+Class TweakMoreCell::cls() { return objc::namedClass<"TweakMoreCell">(); }
 
 void TweakMoreCell::applyLook() {
     objc::send(this, SEL_("setBackgroundColor:"), dynamicColor("dynamicBackgroundColor"));

@@ -6,12 +6,14 @@
 #include "TweakHeader.h"
 #include "TweakMoreCell.h"
 #include "ViewBuilding.h"
+#include "common/PlatformAccess.h"
 #include "common/TweakInfo.h"
 #include "platform/uikit/NSIndexPath.h"
 #include "platform/uikit/UITableView.h"
 
 using objc::ObjectRef;
 using namespace vorl::view;
+using vorl::ask;
 
 namespace {
 
@@ -28,24 +30,16 @@ constexpr double kFooterLineHeight = 0.67;
 const char* const kAllFeatures = "All Features";
 const char* const kMoreTweaks = "More Tweaks";
 
-ObjectRef navigationController(id page) { return objc::send<ObjectRef>(page, SEL_("navigationController")); }
-ObjectRef tableViewOf(id page) { return objc::send<ObjectRef>(page, SEL_("tableView")); }
-
 // The tour and the catalogue are created by class name: without the class nothing is made.
 ObjectRef makeScreen(const char* className, std::optional<long> tableStyle) {
-    Class cls = objc_getClass(className);
-    if (!cls) return nullptr;
-    ObjectRef allocated = objc::send<ObjectRef>(cls, SEL_("alloc"));
-    if (tableStyle) return objc::send<ObjectRef>(allocated, SEL_("initWithStyle:"), *tableStyle);
-    return objc::send<ObjectRef>(allocated, SEL_("init"));
+    if (!objc_getClass(className)) return nullptr;
+    if (tableStyle) return vorl::newObject(className, SEL_("initWithStyle:"), *tableStyle);
+    return vorl::newObject(className);
 }
 
 }  // namespace
 
-Class TweakSettingsViewController::cls() {
-    static constinit objc::ClassHandle c{"TweakSettingsViewController"};
-    return c;
-}
+Class TweakSettingsViewController::cls() { return objc::namedClass<"TweakSettingsViewController">(); }
 
 const std::vector<std::string>& TweakSettingsViewController::headers() {
     if (!headers_) headers_ = std::vector<std::string>{"Controls", "Advanced", "Developer"};
@@ -61,12 +55,11 @@ void TweakSettingsViewController::viewDidLoad() {
 }
 
 void TweakSettingsViewController::setupNavBar() {
-    ObjectRef allocated = objc::send<ObjectRef>(objc_getClass("UIBarButtonItem"), SEL_("alloc"));
-    ObjectRef done = objc::send<ObjectRef>(allocated, SEL_("initWithTitle:style:target:action:"), objc::str("Done"),
-                                           kDoneItemStyle, static_cast<id>(this), SEL_("dismissNavController"));
-    objc::send(objc::send<ObjectRef>(this, SEL_("navigationItem")), SEL_("setRightBarButtonItem:"), done);
+    ObjectRef done = vorl::newObject("UIBarButtonItem", SEL_("initWithTitle:style:target:action:"), objc::str("Done"),
+                                     kDoneItemStyle, static_cast<id>(this), SEL_("dismissNavController"));
+    objc::send(ask(this, SEL_("navigationItem")), SEL_("setRightBarButtonItem:"), done);
     // The bar is shared with the tour and the catalogue once they are pushed.
-    if (ObjectRef navigation = navigationController(this))
+    if (ObjectRef navigation = ask(this, SEL_("navigationController")))
         objc::send(objc::send<ObjectRef>(navigation, SEL_("navigationBar")), SEL_("setTintColor:"),
                    dynamicColor("dynamicTextColor"));
 }
@@ -105,7 +98,7 @@ void TweakSettingsViewController::setItems() {
 }
 
 void TweakSettingsViewController::setupTableView() {
-    ObjectRef table = tableViewOf(this);
+    ObjectRef table = ask(this, SEL_("tableView"));
     objc::send(table, SEL_("setShowsVerticalScrollIndicator:"), false);
     objc::send(table, SEL_("setAlwaysBounceVertical:"), false);
     objc::send(table, SEL_("setSeparatorStyle:"), 0L);
@@ -119,19 +112,20 @@ void TweakSettingsViewController::setupTableView() {
 }
 
 void TweakSettingsViewController::dismissNavController() {
-    if (ObjectRef navigation = navigationController(this))
+    if (ObjectRef navigation = ask(this, SEL_("navigationController")))
         objc::send(navigation, SEL_("dismissViewControllerAnimated:completion:"), true, static_cast<id>(nullptr));
 }
 
 void TweakSettingsViewController::didSelectRow(id table, long section, long row) {
     // The switch is a switch row's only control.
     if (section == kControlsSection) return;
-    ObjectRef path = NSIndexPath::make(row, section);
+    ObjectRef path =
+        objc::send<ObjectRef>(objc::requireClass("NSIndexPath"), SEL_("indexPathForRow:inSection:"), row, section);
     objc::send(table, SEL_("deselectRowAtIndexPath:animated:"), path.get(), false);
     if (section == kAdvancedSection) {
         ObjectRef screen = row == 0 ? makeScreen("BoardViewController", std::nullopt)
                                     : makeScreen("TweaksTableViewController", kGroupedTableStyle);
-        ObjectRef navigation = navigationController(this);
+        ObjectRef navigation = ask(this, SEL_("navigationController"));
         if (screen && navigation) objc::send(navigation, SEL_("pushViewController:animated:"), screen, true);
     }
     ObjectRef cell = objc::send<ObjectRef>(table, SEL_("cellForRowAtIndexPath:"), path.get());
@@ -156,7 +150,7 @@ void SettingsPage_viewDidLoad(id self, SEL cmd) {
 // Every showing reads the stored switches again: one may have changed while the page was out of view.
 void SettingsPage_viewWillAppear(id self, SEL cmd, bool animated) {
     vorl::sendSuper<void>(SettingsPage::cls(), self, cmd, animated);
-    objc::send(tableViewOf(self), SEL_("reloadData"));
+    objc::send(ask(self, SEL_("tableView")), SEL_("reloadData"));
 }
 void SettingsPage_dismissNavController(id self, SEL) { settingsPage(self).dismissNavController(); }
 
@@ -196,7 +190,7 @@ ObjectRef SettingsPage_viewForFooter(id self, SEL, id table, long section) {
     if (isLastSection(self, section))
         return objc::send<ObjectRef>(table, SEL_("dequeueReusableHeaderFooterViewWithIdentifier:"),
                                      objc::str(SettingsPage::footerId));
-    ObjectRef line = UIView::make();
+    ObjectRef line = vorl::newObject("UIView");
     objc::send(line, SEL_("setBackgroundColor:"), dynamicColor("dynamicFooterColor"));
     return line;
 }

@@ -2,28 +2,25 @@
 
 #include "FeedRequest.h"
 #include "SuperSend.h"
+#include "ViewBuilding.h"
+#include "common/PlatformAccess.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/uikit/NSIndexPath.h"
-#include "platform/uikit/UIActivityIndicatorView.h"
 
 using objc::ObjectRef;
+using vorl::ask;
 
-Class TweaksTableViewController::cls() {
-    static constinit objc::ClassHandle c{"TweaksTableViewController"};
-    return c;
-}
+Class TweaksTableViewController::cls() { return objc::namedClass<"TweaksTableViewController">(); }
 
 namespace {
 
 constexpr const char* kCellID = "cellID";
 constexpr const char* kFooterSentence = "New tweak releases will be added in the list above.";
 constexpr double kRowHeight = 55;
-
-ObjectRef ask(id receiver, SEL sel) { return objc::send<ObjectRef>(receiver, sel); }
 
 TweaksTableViewController& screen(id self) { return objc::self<TweaksTableViewController>(self); }
 
@@ -46,9 +43,7 @@ void TweaksTableViewController::setMlTweaks(std::shared_ptr<const MLTweaks> feed
 namespace {
 
 // The fields' values at creation, before any platform initialiser runs.
-void setInitialFields(id self) {
-    screen(self).indicator = objc::makeObject(objc::requireClass("UIActivityIndicatorView"));
-}
+void setInitialFields(id self) { screen(self).indicator = vorl::newObject("UIActivityIndicatorView"); }
 
 ObjectRef TweaksTableViewController_initWithStyle(id self, SEL cmd, long style) {
     setInitialFields(self);
@@ -80,17 +75,7 @@ void TweaksTableViewController_requestInfo(id self, SEL) {
     vorl::requestFeed("/tweakList.json", [held](id data, id error) { finishRequest(held, data, error); });
 }
 
-void TweaksTableViewController_activityIndicator(id self, SEL) {
-    ObjectRef spinner = objc::send<ObjectRef>(ask(objc::requireClass("UIActivityIndicatorView"), SEL_("alloc")),
-                                              SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
-    objc::send(self, SEL_("setIndicator:"), spinner);
-    long style =
-        platform::systemVersionAtLeast(13) ? UIActivityIndicatorViewStyleMedium : UIActivityIndicatorViewStyleWhite;
-    objc::send(spinner, SEL_("setActivityIndicatorViewStyle:"), style);
-    ObjectRef view = ask(self, SEL_("view"));
-    objc::send(spinner, SEL_("setCenter:"), objc::send<CGPoint>(view, SEL_("center")));
-    objc::send(view, SEL_("addSubview:"), spinner);
-}
+void TweaksTableViewController_activityIndicator(id self, SEL) { vorl::view::addSpinner(self); }
 
 void TweaksTableViewController_endActivity(id self, SEL) {
     ObjectRef held(self);

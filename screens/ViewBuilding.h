@@ -1,18 +1,19 @@
 #pragma once
 
 // Small steps the settings screens repeat when they build their views: the
-// shared `anchor` operation, colours and fonts asked of the platform by message.
+// shared `anchor` operation, colours, fonts and the spinner asked of the platform by message.
 
 #include <string>
 
+#include "common/PlatformAccess.h"
+#include "platform/device/Device.h"
 #include "platform/foundation/NSString.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/uikit/UIActivityIndicatorView.h"
 
 namespace vorl::view {
 
 using objc::ObjectRef;
-
-inline ObjectRef edge(id view, const char* name) { return objc::send<ObjectRef>(view, sel_registerName(name)); }
 
 // The layout helpers' `anchor`: each given edge pinned inward by its padding; a width or height of 0 is not fixed.
 struct Anchors {
@@ -26,8 +27,8 @@ inline void anchor(id view, const Anchors& a) {
 }
 
 inline void centreVertically(id view, id on) {
-    ObjectRef constraint =
-        objc::send<ObjectRef>(edge(view, "centerYAnchor"), SEL_("constraintEqualToAnchor:"), edge(on, "centerYAnchor"));
+    ObjectRef constraint = objc::send<ObjectRef>(ask(view, SEL_("centerYAnchor")), SEL_("constraintEqualToAnchor:"),
+                                                 ask(on, SEL_("centerYAnchor")));
     objc::send(constraint, SEL_("setActive:"), true);
 }
 
@@ -37,8 +38,21 @@ inline ObjectRef dynamicColor(const char* name) {
 }
 
 inline ObjectRef rgbColor(double red, double green, double blue) {
-    ObjectRef allocated = objc::send<ObjectRef>(objc_getClass("UIColor"), SEL_("alloc"));
-    return objc::send<ObjectRef>(allocated, SEL_("initWithRed:green:blue:alpha:"), red, green, blue, 1.0);
+    return newObject("UIColor", SEL_("initWithRed:green:blue:alpha:"), red, green, blue, 1.0);
+}
+
+// A new spinner kept as the screen's `indicator`: 40 points square, centred
+// on the screen's view, in the style the system version offers. Not started.
+inline ObjectRef addSpinner(id screen) {
+    ObjectRef spinner = newObject("UIActivityIndicatorView", SEL_("initWithFrame:"), CGRectMake(0, 0, 40, 40));
+    objc::send(screen, SEL_("setIndicator:"), spinner);
+    long style =
+        platform::systemVersionAtLeast(13) ? UIActivityIndicatorViewStyleMedium : UIActivityIndicatorViewStyleWhite;
+    objc::send(spinner, SEL_("setActivityIndicatorViewStyle:"), style);
+    ObjectRef view = ask(screen, SEL_("view"));
+    objc::send(spinner, SEL_("setCenter:"), objc::send<CGPoint>(view, SEL_("center")));
+    objc::send(view, SEL_("addSubview:"), spinner);
+    return spinner;
 }
 
 // A font by name; without one of that name the label keeps the platform's default.

@@ -4,16 +4,10 @@
 
 #include "AppScreens.h"
 #include "Commands.h"
-#include "Errors.h"
-#include "LoopbackServer.h"
 #include "Screen.h"
-#include "Session.h"
-#include "host/app/HostApp.h"
-#include "platform/foundation/MainQueue.h"
-#include "platform/foundation/NSString.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
-#include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UITableView.h"
+#include "platform/uikit/UIViewController.h"
 
 namespace sim {
 namespace {
@@ -21,22 +15,9 @@ namespace {
 using objc::ObjectRef;
 
 void openCatalogue(Session& session, const Args& args) {
-    args.require(0);
-    if (!session.app().launched()) throw CommandError("the app has not been launched");
-    Class catalogue = objc_getClass("TweaksTableViewController");
-    if (!catalogue) throw CommandError("the library is not loaded: there is no catalogue");
-    UIViewController* top = appTopPresented();
-    LoopbackServer::shared().start();  // the hosted feeds
-    // Where the settings page will stand: the screen the back button returns to.
-    ObjectRef settings = objc::makeObject(objc::requireClass("UIViewController"));
-    objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
-    ObjectRef navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(UINavigationController::cls(), SEL_("alloc")),
-                                                 SEL_("initWithRootViewController:"), settings);
-    objc::send(top, SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
-    ObjectRef screen =
-        objc::send<ObjectRef>(objc::send<ObjectRef>(catalogue, SEL_("alloc")), SEL_("initWithStyle:"), 1L);
-    objc::send(navigation, SEL_("pushViewController:animated:"), screen, true);
-    platform::MainQueue::shared().settle();  // the feed's answer arrives
+    openOverStandInSettings(session, args, "TweaksTableViewController", "catalogue", [](Class catalogue) {
+        return objc::send<ObjectRef>(objc::send<ObjectRef>(catalogue, SEL_("alloc")), SEL_("initWithStyle:"), 1L);
+    });
 }
 
 // The catalogue on the top screen, when it is there.

@@ -5,12 +5,7 @@
 
 #include "AppScreens.h"
 #include "Commands.h"
-#include "Errors.h"
-#include "LoopbackServer.h"
 #include "Screen.h"
-#include "Session.h"
-#include "host/app/HostApp.h"
-#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/uikit/Presentation.h"
@@ -25,19 +20,7 @@ namespace {
 using objc::ObjectRef;
 
 void openTour(Session& session, const Args& args) {
-    args.require(0);
-    if (!session.app().launched()) throw CommandError("the app has not been launched");
-    Class board = objc_getClass("BoardViewController");
-    if (!board) throw CommandError("the library is not loaded: there is no tour");
-    LoopbackServer::shared().start();  // the hosted feeds
-    // Where the settings page will stand: the screen the tour's back button returns to.
-    ObjectRef settings = objc::makeObject(objc::requireClass("UIViewController"));
-    objc::send(settings, SEL_("setTitle:"), objc::str("Settings"));
-    ObjectRef navigation = objc::send<ObjectRef>(objc::send<ObjectRef>(UINavigationController::cls(), SEL_("alloc")),
-                                                 SEL_("initWithRootViewController:"), settings);
-    objc::send(appTopPresented(), SEL_("presentViewController:animated:completion:"), navigation, true, nullptr);
-    objc::send(navigation, SEL_("pushViewController:animated:"), objc::makeObject(board), true);
-    platform::MainQueue::shared().settle();  // the feed's answer arrives
+    openOverStandInSettings(session, args, "BoardViewController", "tour", &objc::makeObject);
 }
 
 std::string quoted(id label) {

@@ -21,7 +21,7 @@ objc::Ref<NSMutableDictionary> entry(objc::ObjectRef flag, long timestamp) {
 }
 
 // What a fresh install writes: dark mode off, a few other flags and settings.
-objc::Ref<NSMutableDictionary> defaults() {
+objc::Ref<NSMutableDictionary> freshInstallConfiguration() {
     constexpr long kFetched = 1700000000;
     auto configs = NSMutableDictionary::make();
     configs->set("ios_darkmode_enabled", entry(NSNumber::make(false), kFetched));
@@ -59,18 +59,18 @@ std::filesystem::path StartupConfiguration::file() {
 
 StartupConfiguration StartupConfiguration::load() {
     std::filesystem::path path = file();
-    if (path.empty()) return readFrom(defaults());
+    if (path.empty()) return readFrom(freshInstallConfiguration());
     platform::stored::Status status{};
     objc::ObjectRef root = platform::plist::readFile(path, false, nullptr, &status);
     if (status == platform::stored::Status::Missing) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        auto fresh = defaults();
+        auto fresh = freshInstallConfiguration();
         platform::plist::writeFile(path, fresh, platform::plist::Format::Binary);
         return readFrom(fresh);
     }
     // Unreadable, or not a dictionary: left as it is.
-    return readFrom(objc::as<NSDictionary>(root) ? root : objc::ObjectRef(defaults()));
+    return readFrom(objc::as<NSDictionary>(root) ? root : objc::ObjectRef(freshInstallConfiguration()));
 }
 
 StartupConfiguration& StartupConfiguration::current() {

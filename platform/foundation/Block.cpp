@@ -1,9 +1,6 @@
 #include "Block.h"
 
-Class objc::BlockBase::cls() {
-    static constinit objc::ClassHandle c{"NSBlock"};
-    return c;
-}
+Class objc::BlockBase::cls() { return objc::namedClass<"NSBlock">(); }
 
 namespace {
 objc::ClassRegistration blockClass("NSObject", [] { objc::ClassBuilder("NSBlock", "NSObject").build(); });

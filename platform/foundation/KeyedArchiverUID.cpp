@@ -1,9 +1,6 @@
 #include "KeyedArchiverUID.h"
 
-Class KeyedArchiverUID::cls() {
-    static constinit objc::ClassHandle c{"__NSCFKeyedArchiverUID"};
-    return c;
-}
+Class KeyedArchiverUID::cls() { return objc::namedClass<"__NSCFKeyedArchiverUID">(); }
 
 objc::Ref<KeyedArchiverUID> KeyedArchiverUID::make(std::uint64_t value) {
     auto uid = objc::createInstance<KeyedArchiverUID>(cls());

@@ -4,14 +4,8 @@
 
 using objc::ObjectRef;
 
-Class NSArray::cls() {
-    static constinit objc::ClassHandle c{"NSArray"};
-    return c;
-}
-Class NSMutableArray::cls() {
-    static constinit objc::ClassHandle c{"NSMutableArray"};
-    return c;
-}
+Class NSArray::cls() { return objc::namedClass<"NSArray">(); }
+Class NSMutableArray::cls() { return objc::namedClass<"NSMutableArray">(); }
 
 objc::Ref<NSArray> NSArray::make(std::vector<ObjectRef> items) {
     auto a = objc::createInstance<NSArray>(cls());

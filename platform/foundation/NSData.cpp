@@ -5,10 +5,7 @@
 
 using objc::ObjectRef;
 
-Class NSData::cls() {
-    static constinit objc::ClassHandle c{"NSData"};
-    return c;
-}
+Class NSData::cls() { return objc::namedClass<"NSData">(); }
 
 objc::Ref<NSData> NSData::make(std::vector<uint8_t> bytes) {
     auto d = objc::createInstance<NSData>(cls());

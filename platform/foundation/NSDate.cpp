@@ -2,10 +2,7 @@
 
 #include <chrono>
 
-Class NSDate::cls() {
-    static constinit objc::ClassHandle c{"NSDate"};
-    return c;
-}
+Class NSDate::cls() { return objc::namedClass<"NSDate">(); }
 
 objc::Ref<NSDate> NSDate::make(double seconds) {
     auto d = objc::createInstance<NSDate>(cls());

@@ -7,14 +7,8 @@
 
 using objc::ObjectRef;
 
-Class NSDictionary::cls() {
-    static constinit objc::ClassHandle c{"NSDictionary"};
-    return c;
-}
-Class NSMutableDictionary::cls() {
-    static constinit objc::ClassHandle c{"NSMutableDictionary"};
-    return c;
-}
+Class NSDictionary::cls() { return objc::namedClass<"NSDictionary">(); }
+Class NSMutableDictionary::cls() { return objc::namedClass<"NSMutableDictionary">(); }
 
 objc::Ref<NSDictionary> NSDictionary::make() {
     return objc::createInstance<NSDictionary>(cls());

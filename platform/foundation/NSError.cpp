@@ -4,10 +4,7 @@
 
 using objc::ObjectRef;
 
-Class NSError::cls() {
-    static constinit objc::ClassHandle c{"NSError"};
-    return c;
-}
+Class NSError::cls() { return objc::namedClass<"NSError">(); }
 
 objc::Ref<NSError> NSError::make(std::string domain, long code, std::string description) {
     auto e = objc::createInstance<NSError>(cls());

@@ -7,10 +7,7 @@
 
 using objc::ObjectRef;
 
-Class NSNumber::cls() {
-    static constinit objc::ClassHandle c{"NSNumber"};
-    return c;
-}
+Class NSNumber::cls() { return objc::namedClass<"NSNumber">(); }
 
 namespace {
 template <class T>

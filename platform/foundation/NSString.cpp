@@ -5,15 +5,9 @@
 
 using objc::ObjectRef;
 
-Class NSString::cls() {
-    static constinit objc::ClassHandle c{"NSString"};
-    return c;
-}
+Class NSString::cls() { return objc::namedClass<"NSString">(); }
 
-Class NSMutableString::cls() {
-    static constinit objc::ClassHandle c{"NSMutableString"};
-    return c;
-}
+Class NSMutableString::cls() { return objc::namedClass<"NSMutableString">(); }
 
 objc::Ref<NSString> NSString::make(std::string text) {
     auto s = objc::createInstance<NSString>(cls());

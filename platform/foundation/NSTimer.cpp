@@ -7,10 +7,7 @@
 
 using objc::ObjectRef;
 
-Class NSTimer::cls() {
-    static constinit objc::ClassHandle c{"NSTimer"};
-    return c;
-}
+Class NSTimer::cls() { return objc::namedClass<"NSTimer">(); }
 
 objc::Ref<NSTimer> NSTimer::schedule(double interval, id target, SEL selector, id userInfo, bool repeats) {
     auto timer = objc::createInstance<NSTimer>(cls());

@@ -6,10 +6,7 @@
 
 using objc::ObjectRef;
 
-Class NSURL::cls() {
-    static constinit objc::ClassHandle c{"NSURL"};
-    return c;
-}
+Class NSURL::cls() { return objc::namedClass<"NSURL">(); }
 
 namespace {
 

@@ -41,10 +41,7 @@ ObjectRef immutableCopy(id value, std::string& bytes) {
 }
 }  // namespace
 
-Class NSUserDefaults::cls() {
-    static constinit objc::ClassHandle c{"NSUserDefaults"};
-    return c;
-}
+Class NSUserDefaults::cls() { return objc::namedClass<"NSUserDefaults">(); }
 
 std::atomic<NSUserDefaults*> NSUserDefaults::current_{nullptr};
 

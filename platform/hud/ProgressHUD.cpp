@@ -11,10 +11,7 @@
 
 using objc::ObjectRef;
 
-Class ProgressHUD::cls() {
-    static constinit objc::ClassHandle c{"ProgressHUD"};
-    return c;
-}
+Class ProgressHUD::cls() { return objc::namedClass<"ProgressHUD">(); }
 
 objc::Ref<ProgressHUD> ProgressHUD::show(UIView* view) {
     if (!view) return nullptr;

@@ -84,10 +84,7 @@ static_assert(static_cast<long>(Answer::InvalidContext) == -LAErrorInvalidContex
 
 }  // namespace
 
-Class LAContext::cls() {
-    static constinit objc::ClassHandle c{"LAContext"};
-    return c;
-}
+Class LAContext::cls() { return objc::namedClass<"LAContext">(); }
 
 objc::Ref<LAContext> LAContext::make() { return objc::make<LAContext>(cls()); }
 

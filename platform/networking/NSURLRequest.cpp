@@ -4,14 +4,8 @@
 
 using objc::ObjectRef;
 
-Class NSURLRequest::cls() {
-    static constinit objc::ClassHandle c{"NSURLRequest"};
-    return c;
-}
-Class NSMutableURLRequest::cls() {
-    static constinit objc::ClassHandle c{"NSMutableURLRequest"};
-    return c;
-}
+Class NSURLRequest::cls() { return objc::namedClass<"NSURLRequest">(); }
+Class NSMutableURLRequest::cls() { return objc::namedClass<"NSMutableURLRequest">(); }
 
 namespace {
 

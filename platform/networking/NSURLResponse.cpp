@@ -5,15 +5,9 @@
 
 using objc::ObjectRef;
 
-Class NSURLResponse::cls() {
-    static constinit objc::ClassHandle c{"NSURLResponse"};
-    return c;
-}
+Class NSURLResponse::cls() { return objc::namedClass<"NSURLResponse">(); }
 
-Class NSHTTPURLResponse::cls() {
-    static constinit objc::ClassHandle c{"NSHTTPURLResponse"};
-    return c;
-}
+Class NSHTTPURLResponse::cls() { return objc::namedClass<"NSHTTPURLResponse">(); }
 
 objc::Ref<NSHTTPURLResponse> NSHTTPURLResponse::make(const platform::ResponseHead& head) {
     auto r = objc::createInstance<NSHTTPURLResponse>(cls());

@@ -2,32 +2,18 @@
 
 #include <thread>
 
+#include "TransferPool.h"
+#include "TaskTransfer.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Transcript.h"
-#include "TransferPool.h"
 
 using objc::ObjectRef;
 
-Class NSURLSessionConfiguration::cls() {
-    static constinit objc::ClassHandle c{"NSURLSessionConfiguration"};
-    return c;
-}
-Class NSURLSession::cls() {
-    static constinit objc::ClassHandle c{"NSURLSession"};
-    return c;
-}
-Class NSURLSessionTask::cls() {
-    static constinit objc::ClassHandle c{"NSURLSessionTask"};
-    return c;
-}
-Class NSURLSessionDataTask::cls() {
-    static constinit objc::ClassHandle c{"NSURLSessionDataTask"};
-    return c;
-}
-Class NSURLSessionDownloadTask::cls() {
-    static constinit objc::ClassHandle c{"NSURLSessionDownloadTask"};
-    return c;
-}
+Class NSURLSessionConfiguration::cls() { return objc::namedClass<"NSURLSessionConfiguration">(); }
+Class NSURLSession::cls() { return objc::namedClass<"NSURLSession">(); }
+Class NSURLSessionTask::cls() { return objc::namedClass<"NSURLSessionTask">(); }
+Class NSURLSessionDataTask::cls() { return objc::namedClass<"NSURLSessionDataTask">(); }
+Class NSURLSessionDownloadTask::cls() { return objc::namedClass<"NSURLSessionDownloadTask">(); }
 
 objc::Ref<NSURLResponse> NSURLSessionTask::response() const {
     std::lock_guard guard(lock_);
@@ -93,12 +79,6 @@ objc::Ref<NSURLSessionDataTask> NSURLSession::makeDataTask(NSURLRequest* request
     task->completion = completion;
     return task;
 }
-
-namespace platform {
-// The runs of resumed tasks, for the session's transfer pool (URLDownloadTask.cpp, URLDataTask.cpp).
-TransferPool::Transfer downloadTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task);
-TransferPool::Transfer dataTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task);
-}  // namespace platform
 
 void NSURLSession::resume(NSURLSessionTask* task) {
     long suspended = NSURLSessionTaskStateSuspended;

@@ -6,7 +6,7 @@
 #include "platform/foundation/Block.h"
 #include "platform/foundation/NSData.h"
 #include "NSURLSession.h"
-#include "TransferPool.h"
+#include "TaskTransfer.h"
 
 namespace platform {
 
@@ -60,11 +60,7 @@ private:
 }  // namespace
 
 TransferPool::Transfer dataTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDataTask> task) {
-    std::string host = task->url->host();
-    auto run = std::make_shared<DataRun>(std::move(session), std::move(task));
-    return {.host = std::move(host),
-            .run = [run] { run->run(); },
-            .fail = [run](const std::string& why) { run->fail(NSURLErrorUnknown, why); }};
+    return taskTransfer<DataRun>(std::move(session), std::move(task));
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 
 #include "platform/foundation/Containers.h"
 #include "NSURLSession.h"
-#include "TransferPool.h"
+#include "TaskTransfer.h"
 
 namespace platform {
 
@@ -108,11 +108,7 @@ private:
 }  // namespace
 
 TransferPool::Transfer downloadTransfer(objc::Ref<NSURLSession> session, objc::Ref<NSURLSessionDownloadTask> task) {
-    std::string host = task->url->host();
-    auto run = std::make_shared<DownloadRun>(std::move(session), std::move(task));
-    return {.host = std::move(host),
-            .run = [run] { run->run(); },
-            .fail = [run](const std::string& why) { run->fail(NSURLErrorUnknown, why); }};
+    return taskTransfer<DownloadRun>(std::move(session), std::move(task));
 }
 
 }  // namespace platform

@@ -302,8 +302,9 @@ T* cast(id obj) {
 // The class with this name, which must exist.
 Class requireClass(std::string_view name);
 
-// A class looked up by name once, on first use, then kept:
-//     Class NSDate::cls() { static constinit objc::ClassHandle c{"NSDate"}; return c; }
+// A class looked up by name once, on first use, then kept (a C++ type's
+// handle is namedClass below):
+//     static constinit objc::ClassHandle stringClass{"NSString"};
 class ClassHandle {
 public:
     constexpr explicit ClassHandle(std::string_view name) : name_(name) {}
@@ -324,6 +325,24 @@ private:
     std::string_view name_;
     mutable std::atomic<Class> cls_{nullptr};
 };
+
+// A class name as a template argument, so that one template serves every C++ type's class handle.
+template <std::size_t N>
+struct ClassName {
+    constexpr ClassName(const char (&name)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+    }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+    char text[N];
+};
+
+// The class with this name, which must exist by the first call; looked up once, then kept:
+//     Class NSDate::cls() { return objc::namedClass<"NSDate">(); }
+template <ClassName Name>
+Class namedClass() {
+    static constinit ClassHandle handle{Name.view()};
+    return handle;
+}
 
 // alloc followed by init, the usual way of making an object from C++.
 ObjectRef makeObject(Class cls);

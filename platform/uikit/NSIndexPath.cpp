@@ -2,10 +2,7 @@
 
 using objc::ObjectRef;
 
-Class NSIndexPath::cls() {
-    static constinit objc::ClassHandle c{"NSIndexPath"};
-    return c;
-}
+Class NSIndexPath::cls() { return objc::namedClass<"NSIndexPath">(); }
 
 objc::Ref<NSIndexPath> NSIndexPath::make(long row, long section) {
     auto path = objc::make<NSIndexPath>(cls());

@@ -4,10 +4,7 @@
 
 using objc::ObjectRef;
 
-Class UIActivityIndicatorView::cls() {
-    static constinit objc::ClassHandle c{"UIActivityIndicatorView"};
-    return c;
-}
+Class UIActivityIndicatorView::cls() { return objc::namedClass<"UIActivityIndicatorView">(); }
 
 long UIActivityIndicatorView::defaultStyle() {
     return platform::systemVersionAtLeast(13) ? UIActivityIndicatorViewStyleMedium : UIActivityIndicatorViewStyleWhite;

@@ -4,10 +4,7 @@
 
 using objc::ObjectRef;
 
-Class UIAlertAction::cls() {
-    static constinit objc::ClassHandle c{"UIAlertAction"};
-    return c;
-}
+Class UIAlertAction::cls() { return objc::namedClass<"UIAlertAction">(); }
 
 namespace {
 

@@ -8,10 +8,7 @@
 
 using objc::ObjectRef;
 
-Class UIAlertController::cls() {
-    static constinit objc::ClassHandle c{"UIAlertController"};
-    return c;
-}
+Class UIAlertController::cls() { return objc::namedClass<"UIAlertController">(); }
 
 UIPopoverPresentationController* UIAlertController::popover() {
     if (!popover_ && platform::Device::shared().idiom == platform::Device::Idiom::Pad)

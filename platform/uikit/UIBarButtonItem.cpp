@@ -7,10 +7,7 @@
 
 using objc::ObjectRef;
 
-Class UIBarButtonItem::cls() {
-    static constinit objc::ClassHandle c{"UIBarButtonItem"};
-    return c;
-}
+Class UIBarButtonItem::cls() { return objc::namedClass<"UIBarButtonItem">(); }
 
 std::string UIBarButtonItem::shownTitle() const {
     if (title) return *title;

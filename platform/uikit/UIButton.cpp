@@ -6,10 +6,7 @@
 
 using objc::ObjectRef;
 
-Class UIButton::cls() {
-    static constinit objc::ClassHandle c{"UIButton"};
-    return c;
-}
+Class UIButton::cls() { return objc::namedClass<"UIButton">(); }
 
 objc::Ref<UIButton> UIButton::make(long type) {
     auto button = objc::make<UIButton>(cls());

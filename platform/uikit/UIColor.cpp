@@ -8,10 +8,7 @@
 
 using objc::ObjectRef;
 
-Class UIColor::cls() {
-    static constinit objc::ClassHandle c{"UIColor"};
-    return c;
-}
+Class UIColor::cls() { return objc::namedClass<"UIColor">(); }
 
 objc::Ref<UIColor> UIColor::make(double red, double green, double blue, double alpha) {
     auto color = objc::createInstance<UIColor>(cls());

@@ -6,10 +6,7 @@
 
 using objc::ObjectRef;
 
-Class UIControl::cls() {
-    static constinit objc::ClassHandle c{"UIControl"};
-    return c;
-}
+Class UIControl::cls() { return objc::namedClass<"UIControl">(); }
 
 void UIControl::addTarget(id target, SEL action, unsigned long events) {
     if (!action || !events) return;

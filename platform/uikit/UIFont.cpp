@@ -8,10 +8,7 @@
 using objc::ObjectRef;
 using uikit::text::FontFace;
 
-Class UIFont::cls() {
-    static constinit objc::ClassHandle c{"UIFont"};
-    return c;
-}
+Class UIFont::cls() { return objc::namedClass<"UIFont">(); }
 
 namespace {
 

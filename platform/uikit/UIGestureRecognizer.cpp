@@ -4,14 +4,8 @@
 
 using objc::ObjectRef;
 
-Class UIGestureRecognizer::cls() {
-    static constinit objc::ClassHandle c{"UIGestureRecognizer"};
-    return c;
-}
-Class UILongPressGestureRecognizer::cls() {
-    static constinit objc::ClassHandle c{"UILongPressGestureRecognizer"};
-    return c;
-}
+Class UIGestureRecognizer::cls() { return objc::namedClass<"UIGestureRecognizer">(); }
+Class UILongPressGestureRecognizer::cls() { return objc::namedClass<"UILongPressGestureRecognizer">(); }
 
 namespace uikit {
 

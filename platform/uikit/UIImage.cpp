@@ -16,10 +16,7 @@
 
 using objc::ObjectRef;
 
-Class UIImage::cls() {
-    static constinit objc::ClassHandle c{"UIImage"};
-    return c;
-}
+Class UIImage::cls() { return objc::namedClass<"UIImage">(); }
 
 namespace {
 objc::Ref<UIImage> blank() {

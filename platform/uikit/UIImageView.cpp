@@ -2,10 +2,7 @@
 
 using objc::ObjectRef;
 
-Class UIImageView::cls() {
-    static constinit objc::ClassHandle c{"UIImageView"};
-    return c;
-}
+Class UIImageView::cls() { return objc::namedClass<"UIImageView">(); }
 
 namespace {
 

@@ -10,10 +10,7 @@ using objc::ObjectRef;
 using uikit::text::FontAtSize;
 using uikit::text::layoutText;
 
-Class UILabel::cls() {
-    static constinit objc::ClassHandle c{"UILabel"};
-    return c;
-}
+Class UILabel::cls() { return objc::namedClass<"UILabel">(); }
 
 objc::Ref<UILabel> UILabel::make(const std::string& text) {
     auto label = objc::make<UILabel>(cls());

@@ -5,15 +5,9 @@
 
 using objc::ObjectRef;
 
-Class UINavigationItem::cls() {
-    static constinit objc::ClassHandle c{"UINavigationItem"};
-    return c;
-}
+Class UINavigationItem::cls() { return objc::namedClass<"UINavigationItem">(); }
 
-Class UINavigationBar::cls() {
-    static constinit objc::ClassHandle c{"UINavigationBar"};
-    return c;
-}
+Class UINavigationBar::cls() { return objc::namedClass<"UINavigationBar">(); }
 
 objc::Ref<UINavigationItem> UINavigationItem::make(UIViewController* owner) {
     auto item = objc::createInstance<UINavigationItem>(cls());

@@ -11,10 +11,7 @@
 using objc::ObjectRef;
 using objc::Ref;
 
-Class UINavigationController::cls() {
-    static constinit objc::ClassHandle c{"UINavigationController"};
-    return c;
-}
+Class UINavigationController::cls() { return objc::namedClass<"UINavigationController">(); }
 
 std::vector<Ref<UIViewController>> UINavigationController::visibleChildren() const {
     if (stack.empty()) return {};

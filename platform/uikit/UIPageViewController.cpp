@@ -10,10 +10,7 @@
 using objc::ObjectRef;
 using objc::Ref;
 
-Class UIPageViewController::cls() {
-    static constinit objc::ClassHandle c{"UIPageViewController"};
-    return c;
-}
+Class UIPageViewController::cls() { return objc::namedClass<"UIPageViewController">(); }
 
 std::vector<Ref<UIViewController>> UIPageViewController::visibleChildren() const {
     if (!page) return {};

@@ -2,10 +2,7 @@
 
 using objc::ObjectRef;
 
-Class UIPopoverPresentationController::cls() {
-    static constinit objc::ClassHandle c{"UIPopoverPresentationController"};
-    return c;
-}
+Class UIPopoverPresentationController::cls() { return objc::namedClass<"UIPopoverPresentationController">(); }
 
 objc::Ref<UIPopoverPresentationController> UIPopoverPresentationController::make() {
     return objc::createInstance<UIPopoverPresentationController>(cls());

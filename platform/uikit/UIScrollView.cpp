@@ -4,10 +4,7 @@
 
 using objc::ObjectRef;
 
-Class UIScrollView::cls() {
-    static constinit objc::ClassHandle c{"UIScrollView"};
-    return c;
-}
+Class UIScrollView::cls() { return objc::namedClass<"UIScrollView">(); }
 
 void UIScrollView::setContentOffset(CGPoint offset) {
     if (offset == boundsOrigin) return;

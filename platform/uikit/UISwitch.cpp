@@ -2,10 +2,7 @@
 
 using objc::ObjectRef;
 
-Class UISwitch::cls() {
-    static constinit objc::ClassHandle c{"UISwitch"};
-    return c;
-}
+Class UISwitch::cls() { return objc::namedClass<"UISwitch">(); }
 
 void UISwitch::userFlip() {
     if (!enabled) return;

@@ -8,10 +8,7 @@
 
 using objc::ObjectRef;
 
-Class UITabBarController::cls() {
-    static constinit objc::ClassHandle c{"UITabBarController"};
-    return c;
-}
+Class UITabBarController::cls() { return objc::namedClass<"UITabBarController">(); }
 
 std::vector<objc::Ref<UIViewController>> UITabBarController::visibleChildren() const {
     if (!selected) return {};

@@ -37,10 +37,7 @@ Class classFrom(id obj) {
 
 }  // namespace
 
-Class UITableView::cls() {
-    static constinit objc::ClassHandle c{"UITableView"};
-    return c;
-}
+Class UITableView::cls() { return objc::namedClass<"UITableView">(); }
 
 // A table bounces even when its rows fit, as on a device.
 UITableView::UITableView() { alwaysBounceVertical = true; }

@@ -14,10 +14,7 @@ constexpr unsigned long kFlexibleWidthAndHeight = uikit::kFlexibleWidth | uikit:
 constexpr CGRect kInitialFrame{{0, 0}, {320, 44}};  // before a table places it
 }  // namespace
 
-Class UITableViewCell::cls() {
-    static constinit objc::ClassHandle c{"UITableViewCell"};
-    return c;
-}
+Class UITableViewCell::cls() { return objc::namedClass<"UITableViewCell">(); }
 
 UITableViewCell::UITableViewCell() { frame = kInitialFrame; }
 

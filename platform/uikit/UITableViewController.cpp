@@ -4,10 +4,7 @@
 
 using objc::ObjectRef;
 
-Class UITableViewController::cls() {
-    static constinit objc::ClassHandle c{"UITableViewController"};
-    return c;
-}
+Class UITableViewController::cls() { return objc::namedClass<"UITableViewController">(); }
 
 UITableView* UITableViewController::tableView() { return objc::as<UITableView>(loadedView()); }
 

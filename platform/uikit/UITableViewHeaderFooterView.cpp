@@ -11,10 +11,7 @@ namespace {
 constexpr unsigned long kFlexibleWidthAndHeight = uikit::kFlexibleWidth | uikit::kFlexibleHeight;
 }  // namespace
 
-Class UITableViewHeaderFooterView::cls() {
-    static constinit objc::ClassHandle c{"UITableViewHeaderFooterView"};
-    return c;
-}
+Class UITableViewHeaderFooterView::cls() { return objc::namedClass<"UITableViewHeaderFooterView">(); }
 
 objc::Ref<UITableViewHeaderFooterView> UITableViewHeaderFooterView::make(const std::string& reuseIdentifier) {
     auto view = objc::make<UITableViewHeaderFooterView>(cls());

@@ -4,10 +4,7 @@
 
 using objc::ObjectRef;
 
-Class UITraitCollection::cls() {
-    static constinit objc::ClassHandle c{"UITraitCollection"};
-    return c;
-}
+Class UITraitCollection::cls() { return objc::namedClass<"UITraitCollection">(); }
 
 objc::Ref<UITraitCollection> UITraitCollection::make(long style) {
     auto traits = objc::createInstance<UITraitCollection>(cls());

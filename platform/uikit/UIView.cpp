@@ -16,10 +16,7 @@ using objc::ObjectRef;
 UIView::UIView() = default;
 UIView::~UIView() = default;
 
-Class UIView::cls() {
-    static constinit objc::ClassHandle c{"UIView"};
-    return c;
-}
+Class UIView::cls() { return objc::namedClass<"UIView">(); }
 
 objc::Ref<UIView> UIView::make(CGRect frame) {
     auto view = objc::make<UIView>(cls());

@@ -11,10 +11,7 @@
 
 using objc::ObjectRef;
 
-Class UIViewController::cls() {
-    static constinit objc::ClassHandle c{"UIViewController"};
-    return c;
-}
+Class UIViewController::cls() { return objc::namedClass<"UIViewController">(); }
 
 UIView* UIViewController::loadedView() {
     if (!view) {

@@ -2,15 +2,9 @@
 
 using objc::ObjectRef;
 
-Class UIVisualEffect::cls() {
-    static constinit objc::ClassHandle c{"UIVisualEffect"};
-    return c;
-}
+Class UIVisualEffect::cls() { return objc::namedClass<"UIVisualEffect">(); }
 
-Class UIBlurEffect::cls() {
-    static constinit objc::ClassHandle c{"UIBlurEffect"};
-    return c;
-}
+Class UIBlurEffect::cls() { return objc::namedClass<"UIBlurEffect">(); }
 
 objc::Ref<UIBlurEffect> UIBlurEffect::make(long style) {
     auto effect = objc::make<UIBlurEffect>(cls());

@@ -2,10 +2,7 @@
 
 using objc::ObjectRef;
 
-Class UIVisualEffectView::cls() {
-    static constinit objc::ClassHandle c{"UIVisualEffectView"};
-    return c;
-}
+Class UIVisualEffectView::cls() { return objc::namedClass<"UIVisualEffectView">(); }
 
 objc::Ref<UIVisualEffectView> UIVisualEffectView::make(UIVisualEffect* effect) {
     auto view = objc::make<UIVisualEffectView>(cls());

@@ -4,14 +4,8 @@
 
 using objc::ObjectRef;
 
-Class UIWindow::cls() {
-    static constinit objc::ClassHandle c{"UIWindow"};
-    return c;
-}
-Class UIApplication::cls() {
-    static constinit objc::ClassHandle c{"UIApplication"};
-    return c;
-}
+Class UIWindow::cls() { return objc::namedClass<"UIWindow">(); }
+Class UIApplication::cls() { return objc::namedClass<"UIApplication">(); }
 
 namespace {
 objc::Ref<UIApplication>& sharedApplication() {

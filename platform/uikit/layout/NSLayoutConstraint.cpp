@@ -114,10 +114,7 @@ std::string number(double v) {
 
 }  // namespace
 
-Class NSLayoutConstraint::cls() {
-    static constinit objc::ClassHandle c{"NSLayoutConstraint"};
-    return c;
-}
+Class NSLayoutConstraint::cls() { return objc::namedClass<"NSLayoutConstraint">(); }
 
 objc::Ref<NSLayoutConstraint> NSLayoutConstraint::make(id first, Attribute firstAttribute, uikit::Relation relation,
                                                        id second, Attribute secondAttribute, double multiplier,

@@ -5,10 +5,7 @@
 
 using objc::ObjectRef;
 
-Class UILayoutGuide::cls() {
-    static constinit objc::ClassHandle c{"UILayoutGuide"};
-    return c;
-}
+Class UILayoutGuide::cls() { return objc::namedClass<"UILayoutGuide">(); }
 
 objc::Ref<UILayoutGuide> UILayoutGuide::make(UIView* owner, Kind kind) {
     auto guide = objc::make<UILayoutGuide>(cls());
