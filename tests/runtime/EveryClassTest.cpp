@@ -6,8 +6,8 @@
 #include <set>
 
 #include "RuntimeTestSupport.h"
-#include "platform/foundation/Containers.h"
 #include "platform/foundation/NSString.h"
+#include "tests/support/TestProcess.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ std::vector<Method> instanceMethods(Class cls) {
 }
 
 TEST(EveryClass, PlainNewGivesAWorkingObjectOrNil) {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / uniqueName("every-class");
-    platform::Containers::shared().configure(root, root / "Bundle");
+    TestProcess process;
     ObjectRef text = NSString::make("x");
     int made = 0;
     for (Class cls : objc_copyClassList()) {
@@ -60,8 +59,6 @@ TEST(EveryClass, PlainNewGivesAWorkingObjectOrNil) {
         }
     }
     EXPECT_GT(made, 20);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace

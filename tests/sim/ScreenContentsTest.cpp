@@ -13,6 +13,7 @@
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIPageViewController.h"
 #include "platform/uikit/UIWindow.h"
+#include "platform/testing/ProcessReset.h"
 #include "sim/Commands.h"
 
 using objc::ObjectRef;
@@ -83,16 +84,13 @@ class ScreenContents : public SessionTest {
 protected:
     void SetUp() override { fresh(); }
     void TearDown() override {
-        UIApplication::reset();
+        platform::testing::resetProcess();
         book().clear();
     }
 
     // No window, nothing heard, new pages: each case of a table starts here.
     void fresh() {
-        UIApplication::reset();
-        platform::MainQueue::shared().reset();
-        UIApplication::reset();
-        platform::Device::shared().reset();
+        platform::testing::resetProcess();
         heard().clear();
         book() = {page("One"), page("Two"), page("Three")};
         target = objc::makeObject(objc::requireClass("ScreenTapTarget"));

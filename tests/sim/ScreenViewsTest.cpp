@@ -3,6 +3,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIWindow.h"
+#include "platform/testing/ProcessReset.h"
 #include "sim/Screen.h"
 
 namespace {
@@ -19,8 +20,7 @@ void pin(id a, const char* anchorA, id b, const char* anchorB, double constant) 
 
 // The top screen's tree, laid out before it is shown, in window coordinates.
 TEST(ScreenViews, PrintsTheTopScreensTreeWithWindowFrames) {
-    platform::MainQueue::shared().reset();
-    UIApplication::reset();
+    platform::testing::resetProcess();
     auto vc = objc::make<UIViewController>(UIViewController::cls());
     auto root = objc::send<objc::Ref<UIView>>(vc, SEL_("view"));
     auto band = UIView::make(CGRectMake(0, 100, 390, 44));
@@ -46,5 +46,5 @@ TEST(ScreenViews, PrintsTheTopScreensTreeWithWindowFrames) {
                                         "   | UIView; frame = (0 100; 390 44); hidden = YES",
                                         "   |    | UIView; frame = (16 106; 51 31)",
                                     }));
-    UIApplication::reset();
+    platform::testing::resetProcess();
 }

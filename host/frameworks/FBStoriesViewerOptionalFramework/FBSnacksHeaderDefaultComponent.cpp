@@ -3,6 +3,7 @@
 
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
+#include "host/frameworks/HostEvents.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct HeaderComponent : objc_object {
 };
 
 void didTapMore(id obj, SEL cmd) {
-    platform::recordHostCall("FBSnacksHeaderDefaultComponent", cmd);
+    host::recordHostCall("FBSnacksHeaderDefaultComponent", cmd);
     platform::Transcript::shared().add("host: story menu for " + objc::self<HeaderComponent>(obj).owner);
 }
 
