@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/Containers.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "tests/support/TestProcess.h"
 
 // A new life of the process in a fresh data root for one test, removed afterwards.

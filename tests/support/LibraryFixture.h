@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Device.h"
+#include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/UIWindow.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/TestProcess.h"
