@@ -6,13 +6,13 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "platform/foundation/Containers.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/Containers.h"
 #include "tests/foundation/FoundationTestSupport.h"
 
 namespace darkmode {

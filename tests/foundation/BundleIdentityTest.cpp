@@ -40,13 +40,13 @@ TEST_F(BundleIdentity, TheHostsFoldersKeepTheirNames) {
 TEST_F(BundleIdentity, TheMainBundleAnswersFromItsInfoPlist) {
     objc::ObjectRef bundle = mainBundle();
     EXPECT_EQ(objc::textOf(objc::send<objc::ObjectRef>(bundle, SEL_("bundleIdentifier"))), "com.facebook.Facebook");
-    EXPECT_EQ(objc::textOf(objc::send<objc::ObjectRef>(bundle, SEL_("objectForInfoDictionaryKey:"),
-                                                       objc::str("CFBundleName"))),
+    EXPECT_EQ(objc::textOf(
+                  objc::send<objc::ObjectRef>(bundle, SEL_("objectForInfoDictionaryKey:"), objc::str("CFBundleName"))),
               "Facebook");
     EXPECT_FALSE(objc::send<objc::ObjectRef>(bundle, SEL_("objectForInfoDictionaryKey:"), objc::str("NoSuchKey")));
     auto info = objc::send<objc::ObjectRef>(bundle, SEL_("infoDictionary"));
-    EXPECT_TRUE(objc::send<objc::ObjectRef>(info, SEL_("objectForKey:"),
-                                            objc::str("com.apple.security.application-groups")));
+    EXPECT_TRUE(
+        objc::send<objc::ObjectRef>(info, SEL_("objectForKey:"), objc::str("com.apple.security.application-groups")));
 }
 
 TEST_F(BundleIdentity, AnotherBundleGivesItsOwnNames) {

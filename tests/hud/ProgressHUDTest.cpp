@@ -10,8 +10,8 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/hud/ProgressHUD.h"
-#include "platform/uikit/UIWindow.h"
 #include "platform/testing/ProcessReset.h"
+#include "platform/uikit/UIWindow.h"
 #include "tests/support/TranscriptMark.h"
 
 using objc::ObjectRef;

@@ -7,13 +7,13 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/hud/ProgressHUD.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIButton.h"
 #include "platform/uikit/UINavigationController.h"
 #include "platform/uikit/UIPageViewController.h"
 #include "platform/uikit/UIWindow.h"
-#include "platform/testing/ProcessReset.h"
 #include "sim/Commands.h"
 
 using objc::ObjectRef;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/NSLayoutConstraint.h"
 #include "platform/uikit/UIWindow.h"
-#include "platform/testing/ProcessReset.h"
 #include "sim/Screen.h"
 
 namespace {

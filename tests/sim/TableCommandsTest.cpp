@@ -6,10 +6,10 @@
 #include "SimTestSupport.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UITableViewController.h"
 #include "platform/uikit/UIWindow.h"
-#include "platform/testing/ProcessReset.h"
 #include "sim/Commands.h"
 
 using objc::ObjectRef;

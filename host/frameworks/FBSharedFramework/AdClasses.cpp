@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "AdBehaviours.h"
-#include "platform/foundation/Transcript.h"
 #include "host/frameworks/HostEvents.h"
 
 namespace host {

@@ -1,6 +1,5 @@
 // Logs the app's launch and its moves to the background.
 
-#include "platform/foundation/Transcript.h"
 #include "host/frameworks/HostEvents.h"
 
 namespace {

@@ -1,9 +1,8 @@
 // The news feed, the first tab.
 
-#include "platform/foundation/NSString.h"
-#include "platform/foundation/Transcript.h"
-#include "platform/uikit/UIViewController.h"
 #include "host/frameworks/HostEvents.h"
+#include "platform/foundation/NSString.h"
+#include "platform/uikit/UIViewController.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The video channel: its screen and the views of its playlist items.
 
-#include "platform/foundation/Transcript.h"
-#include "platform/uikit/UIViewController.h"
 #include "host/frameworks/HostEvents.h"
+#include "platform/uikit/UIViewController.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 // component, which asks for its controller and starts it whenever it enters
 // a window.
 
-#include "platform/foundation/Transcript.h"
-#include "platform/uikit/UIWindow.h"
 #include "host/frameworks/HostEvents.h"
+#include "platform/uikit/UIWindow.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The header over a story: its more button opens the host's story menu for
 // the story's owner.
 
+#include "host/frameworks/HostEvents.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
-#include "host/frameworks/HostEvents.h"
 
 namespace {
 
