@@ -32,8 +32,10 @@ inline void setUpDataRoot(const std::string& target) {
             fs::remove_all(dataRoot(), ec);
         });
     }
-    fs::create_directories(dataRoot());
-    platform::Containers::shared().configure(dataRoot(), dataRoot() / "Facebook.app");
+    fs::path bundle = dataRoot() / "Facebook.app";
+    fs::create_directories(bundle);
+    fs::copy_file(VORL_HOST_INFO_PLIST, bundle / "Info.plist", fs::copy_options::overwrite_existing);
+    platform::Containers::shared().configure(dataRoot(), bundle);
 }
 
 }  // namespace fuzz

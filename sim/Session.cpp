@@ -55,7 +55,7 @@ std::string placeholder(const std::string& name) {
     auto& containers = platform::Containers::shared();
     if (name == "data") return containers.dataRoot.string();
     if (name == "container") return containers.app.string();
-    if (name == "group") return containers.groupContainer(platform::Containers::kAppGroup).string();
+    if (name == "group") return containers.group.string();
     std::string known = "${data}, ${container}, ${group}";
     for (const auto& [extra, value] : extraPlaceholders()) known += ", ${" + extra + "}";
     throw CommandError("unknown placeholder ${" + name + "} (known: " + known + ")");

@@ -38,7 +38,7 @@ void prepareDefaults(int keys, const char* switchKey, int switchState) {
 
     NSUserDefaults::resetStandard();
     fs::remove_all(benchRoot());
-    platform::Containers::shared().configure(benchRoot(), benchRoot() / "Facebook.app");
+    platform::Containers::shared().configure(benchRoot(), VORL_BINARY_DIR "/Facebook.app");
     auto defaults = objc::send<objc::ObjectRef>(objc_getClass("NSUserDefaults"), SEL_("standardUserDefaults"));
     for (int i = 0; i < keys; ++i)
         objc::send(defaults, SEL_("setBool:forKey:"), i % 2 == 0, objc::str("hostSetting" + std::to_string(i)));

@@ -52,9 +52,10 @@ StartupConfiguration readFrom(id root) {
 }  // namespace
 
 std::filesystem::path StartupConfiguration::file() {
-    auto group = platform::Containers::shared().groupContainer(platform::Containers::kAppGroup);
-    if (group.empty()) return {};
-    return group / "Library" / "Preferences" / "group.com.facebook.Facebook.plist";
+    // The app group's preferences file is named after the group.
+    auto& containers = platform::Containers::shared();
+    if (containers.group.empty()) return {};
+    return containers.group / "Library" / "Preferences" / (containers.appGroup + ".plist");
 }
 
 StartupConfiguration StartupConfiguration::load() {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Host events beyond the bare call: what a host implementation did, with the
+// Host events: that a host implementation ran, and what it did with the
 // arguments it was given, so that a scenario or a test can see them arrive.
 
 #include <string>
@@ -21,5 +21,10 @@ inline std::string yesNo(bool value) { return value ? "YES" : "NO"; }
 
 // Adds "host: <what>" to the transcript.
 inline void recordHostEvent(const std::string& what) { platform::Transcript::shared().add("host: " + what); }
+
+// The host's own implementation of `-[className selector]` (or `+[...]`) has run.
+inline void recordHostCall(const char* className, SEL cmd, bool classMethod = false) {
+    recordHostEvent(std::string(classMethod ? "+[" : "-[") + className + " " + sel_getName(cmd) + "]");
+}
 
 }  // namespace host

@@ -8,9 +8,30 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
+#include "NSArray.h"
+#include "NSDictionary.h"
+#include "NSString.h"
+#include "PropertyList.h"
+
 namespace platform {
+
+namespace {
+
+std::string infoText(NSDictionary* info, std::string_view key) {
+    id value = info->find(key);
+    return objc::as<NSString>(value) ? objc::textOf(value) : std::string();
+}
+
+std::string firstAppGroup(NSDictionary* info) {
+    auto* groups = objc::as<NSArray>(info->find("com.apple.security.application-groups"));
+    if (!groups || groups->items.empty() || !objc::as<NSString>(groups->items.front().get())) return {};
+    return objc::textOf(groups->items.front().get());
+}
+
+}  // namespace
 
 Containers& Containers::shared() {
     static auto* containers = new Containers;
@@ -18,19 +39,34 @@ Containers& Containers::shared() {
 }
 
 void Containers::configure(const std::filesystem::path& root, const std::filesystem::path& bundlePath) {
+    objc::ObjectRef plist = plist::readFile(bundlePath / "Info.plist", false);
+    auto* dict = objc::as<NSDictionary>(plist.get());
+    std::string name = dict ? infoText(dict, "CFBundleName") : "";
+    std::string identifier = dict ? infoText(dict, "CFBundleIdentifier") : "";
+    // Both name files on disk: without them the app's data has no place.
+    if (name.empty() || identifier.empty() || name.find('/') != std::string::npos ||
+        identifier.find('/') != std::string::npos)
+        throw std::runtime_error("the app bundle " + bundlePath.string() +
+                                 " has no Info.plist naming the app (CFBundleName, CFBundleIdentifier)");
     dataRoot = root;
     bundle = bundlePath;
-    app = root / "Containers" / "Data" / "Application" / "Facebook";
-    group = root / "Containers" / "Shared" / "AppGroup" / kAppGroup;
+    info = plist;
+    bundleIdentifier = identifier;
+    appGroup = firstAppGroup(dict);
+    app = root / "Containers" / "Data" / "Application" / name;
+    group = appGroup.empty() ? std::filesystem::path() : root / "Containers" / "Shared" / "AppGroup" / appGroup;
     std::error_code ec;
-    for (auto& dir : {documents(), preferences(), tmp(), app / "Library" / "Caches", group / "Library" / "Preferences"})
+    for (auto& dir : {documents(), preferences(), tmp(), app / "Library" / "Caches"})
         std::filesystem::create_directories(dir, ec);
     removeAbandonedTemporaries(app);
-    removeAbandonedTemporaries(group);
+    if (!group.empty()) {
+        std::filesystem::create_directories(group / "Library" / "Preferences", ec);
+        removeAbandonedTemporaries(group);
+    }
 }
 
 std::filesystem::path Containers::groupContainer(const std::string& identifier) const {
-    return identifier == kAppGroup && !group.empty() ? group : std::filesystem::path();
+    return !identifier.empty() && identifier == appGroup ? group : std::filesystem::path();
 }
 
 namespace {

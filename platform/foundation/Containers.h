@@ -2,10 +2,16 @@
 
 // Where the app's files live: the app bundle (read-only, built with the host)
 // and, under a data root kept between runs, the app's container (Documents,
-// Library/Preferences, tmp) and the containers of its app groups.
+// Library/Preferences, tmp) and the containers of its app groups. The app's
+// identity comes from its bundle's Info.plist: the container is named after
+// `CFBundleName`, the app group is the first of
+// `com.apple.security.application-groups` (the entitlement, which this
+// stand-in carries in the Info.plist).
 
 #include <filesystem>
 #include <string>
+
+#include "platform/runtime/Runtime.h"
 
 namespace platform {
 
@@ -13,13 +19,16 @@ struct Containers {
     std::filesystem::path dataRoot;
     std::filesystem::path bundle;
     std::filesystem::path app;    // the app's own container
-    std::filesystem::path group;  // the app group's container
-
-    static constexpr const char* kAppGroup = "group.com.facebook.Facebook";
+    std::filesystem::path group;  // the app group's container; empty when the app has none
+    objc::ObjectRef info;         // the bundle's Info.plist, a dictionary
+    std::string bundleIdentifier;
+    std::string appGroup;  // the app group's identifier; empty when the app has none
 
     static Containers& shared();
-    // Points the process at its folders, creates the containers' folders and
-    // removes the temporary files that runs which have ended left in them.
+    // Reads the app's identity from the bundle's Info.plist, points the
+    // process at its folders, creates the containers' folders and removes the
+    // temporary files that runs which have ended left in them. Throws
+    // std::runtime_error when the bundle has no Info.plist naming the app.
     void configure(const std::filesystem::path& dataRoot, const std::filesystem::path& bundle);
     std::filesystem::path documents() const { return app / "Documents"; }
     std::filesystem::path preferences() const { return app / "Library" / "Preferences"; }

@@ -75,7 +75,8 @@ platform::SerialQueue& NSUserDefaults::writeQueue() {
 }
 
 fs::path NSUserDefaults::storePath() {
-    return platform::Containers::shared().preferences() / "com.facebook.Facebook.plist";
+    auto& containers = platform::Containers::shared();
+    return containers.preferences() / (containers.bundleIdentifier + ".plist");
 }
 
 void NSUserDefaults::load() {

@@ -59,11 +59,6 @@ void Transcript::clear() {
 void NSLog(const std::string& message) { Transcript::shared().add("console: " + message); }
 void printLine(const std::string& message) { Transcript::shared().add("console: " + message); }
 
-void recordHostCall(const char* className, SEL cmd, bool classMethod) {
-    Transcript::shared().add(std::string("host: ") + (classMethod ? "+[" : "-[") + className + " " + sel_getName(cmd) +
-                             "]");
-}
-
 namespace {
 std::mutex& traceLock() {
     static auto* lock = new std::mutex;

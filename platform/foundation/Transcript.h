@@ -46,8 +46,6 @@ private:
 void NSLog(const std::string& message);
 // A line the process writes to standard output.
 void printLine(const std::string& message);
-// The host's own implementation of `-[className selector]` (or `+[...]`) has run.
-void recordHostCall(const char* className, SEL cmd, bool classMethod = false);
 
 // Named traces the simulator can switch on (e.g. "startup": each start-up step's name).
 void setTracing(const std::string& topic, bool on);

@@ -4,14 +4,13 @@
 // loads the library the way the host injects it.
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "host/app/AdMethodCall.h"
-#include "platform/foundation/Containers.h"
+#include "tests/support/TestProcess.h"
 
 namespace adtest {
 
@@ -51,18 +50,9 @@ inline bool libraryLoaded() {
 
 // Loads the library the way the host injects it, once per process.
 inline void loadLibrary() {
-    // An empty data folder: the library's start-up finds no preferences file there.
-    struct DataRoot {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("vorl-adblock-" + std::to_string(getpid()));
-        ~DataRoot() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static DataRoot root;
     static bool loaded = [] {
-        platform::Containers::shared().configure(root.path, VORL_BINARY_DIR "/Facebook.app");
+        // An empty data folder: the library's start-up finds no preferences file there.
+        TestProcess load;
         return dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_GLOBAL) != nullptr;
     }();
     if (!loaded) throw std::runtime_error(std::string("cannot load libvorl: ") + dlerror());

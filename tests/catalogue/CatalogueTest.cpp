@@ -32,6 +32,8 @@ protected:
         screen = nullptr;
         navigation = nullptr;
         window = nullptr;
+        // The next life of the process routes no feed host: the next test starts the server again.
+        sim::LoopbackServer::shared().stop();
         LibraryFixture::TearDown();
     }
 

@@ -5,6 +5,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Transcript.h"
+#include "platform/testing/ProcessReset.h"
 #include "screens/DevContact.h"
 
 namespace {
@@ -14,10 +15,10 @@ using vorl::DevContact;
 class DevContactTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Device::shared().reset();
+        platform::testing::resetProcess();
         platform::Transcript::shared().clear();
     }
-    void TearDown() override { platform::Device::shared().reset(); }
+    void TearDown() override { platform::testing::resetProcess(); }
 
     static std::vector<std::string> opened() {
         std::vector<std::string> lines;

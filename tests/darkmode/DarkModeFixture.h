@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include "platform/foundation/Containers.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSDictionary.h"
@@ -22,10 +23,8 @@ using platform::plist::Format;
 // data folder) and gives its dark-mode step.
 inline void (*overrideStep())() {
     static void (*step)() = [] {
-        auto root = std::filesystem::temp_directory_path() / ("vorl-darkmode-load-" + std::to_string(getpid()));
-        platform::Containers::shared().configure(root, root / "Facebook.app");
+        TestProcess load;
         void* library = dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL);
-        std::filesystem::remove_all(root);
         if (!library) throw std::runtime_error(std::string("cannot load libvorl: ") + dlerror());
         return reinterpret_cast<void (*)()>(dlsym(library, "vorlDarkModeOverride"));
     }();
@@ -47,12 +46,14 @@ inline std::string xml(id tree) {
     return platform::plist::serialize(tree, Format::Xml).value_or("(not a property list)");
 }
 
-class DarkModeFile : public TempDataRoot {
+// Loads the library before the test's own life of the process begins (base
+// classes are made in the order they are listed).
+struct LibraryLoaded {
+    LibraryLoaded() { overrideStep(); }
+};
+
+class DarkModeFile : private LibraryLoaded, public TempDataRoot {
 protected:
-    void SetUp() override {
-        overrideStep();
-        TempDataRoot::SetUp();
-    }
     std::filesystem::path file() const {
         return platform::Containers::shared().group / "Library" / "Preferences" / "group.com.facebook.Facebook.plist";
     }

@@ -14,6 +14,8 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSData.h"
 #include "platform/networking/NSURLSession.h"
+#include "platform/networking/NSURLSession.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/UIImage.h"
 #include "screens/FeedBaseAddress.h"
 #include "screens/MLTweaks.h"
@@ -64,13 +66,13 @@ std::vector<uint8_t> exampleFile(const std::string& name) {
 class LoopbackFeedsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::MainQueue::shared().reset();
+        platform::testing::resetProcess();
         sim::LoopbackServer::shared().start();
     }
     void TearDown() override {
         sim::LoopbackServer::shared().stop();
-        platform::DeviceNetwork::shared().reset();
         platform::MainQueue::shared().settle();
+        platform::testing::resetProcess();
     }
 };
 

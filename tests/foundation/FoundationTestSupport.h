@@ -4,25 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "tests/support/TestProcess.h"
 
-// A fresh data root for one test, removed afterwards.
+// A new life of the process in a fresh data root for one test, removed afterwards.
 class TempDataRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("vorl-test-" + std::to_string(rd()));
-        platform::Containers::shared().configure(root_, root_ / "Facebook.app");
-        NSUserDefaults::resetStandard();
-    }
-    void TearDown() override {
-        NSUserDefaults::resetStandard();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
     static void writeFile(const std::filesystem::path& path, const std::string& bytes) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
@@ -31,5 +20,10 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::filesystem::path root_;
+
+private:
+    TestProcess process_;  // first: the last to end
+
+protected:
+    const std::filesystem::path root_ = process_.dataRoot();
 };

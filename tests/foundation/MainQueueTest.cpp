@@ -9,6 +9,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/Transcript.h"
+#include "platform/testing/ProcessReset.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ using platform::MainQueue;
 
 class MainQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override { MainQueue::shared().reset(); }
-    void TearDown() override { MainQueue::shared().reset(); }
+    void SetUp() override { platform::testing::resetProcess(); }
+    void TearDown() override { platform::testing::resetProcess(); }
     MainQueue& queue = MainQueue::shared();
 };
 

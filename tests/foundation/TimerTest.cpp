@@ -11,6 +11,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSTimer.h"
+#include "platform/testing/ProcessReset.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ objc::ClassRegistration targetClass("NSObject", [] {
 class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainQueue::shared().reset();
+        platform::testing::resetProcess();
         fired().clear();
     }
-    void TearDown() override { MainQueue::shared().reset(); }
+    void TearDown() override { platform::testing::resetProcess(); }
 
     static objc::ObjectRef schedule(double interval, id target, const char* selector, bool repeats,
                                     id userInfo = nullptr) {

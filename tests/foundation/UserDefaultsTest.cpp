@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <random>
 #include <thread>
 
 #include "FoundationTestSupport.h"

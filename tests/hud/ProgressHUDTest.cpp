@@ -10,7 +10,9 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/hud/ProgressHUD.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/UIWindow.h"
+#include "tests/support/TranscriptMark.h"
 
 using objc::ObjectRef;
 
@@ -36,21 +38,21 @@ objc::ClassRegistration targetClass("NSObject", [] {
 class ProgressHUDTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::MainQueue::shared().reset();
+        platform::testing::resetProcess();
         window = objc::make<UIWindow>(UIWindow::cls());
         window->frame = CGRectMake(0, 0, 390, 844);
-        start = platform::Transcript::shared().size();
+        mark.reset();
     }
-    void TearDown() override { platform::MainQueue::shared().reset(); }
+    void TearDown() override { platform::testing::resetProcess(); }
 
     ObjectRef show() {
         return objc::send<ObjectRef>(ProgressHUD::cls(), SEL_("showHUDAddedTo:animated:"), window, true);
     }
     static ProgressHUD& hud(const ObjectRef& obj) { return *static_cast<ProgressHUD*>(obj.get()); }
-    std::vector<std::string> lines() const { return platform::Transcript::shared().since(start); }
+    std::vector<std::string> lines() const { return mark.lines(); }
 
     objc::Ref<UIWindow> window;
-    std::size_t start = 0;
+    TranscriptMark mark;
 };
 
 TEST_F(ProgressHUDTest, ChangesInOneTurnMakeOneTranscriptLine) {

@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/foundation/Containers.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/uikit/UIWindow.h"
+#include "tests/support/TestProcess.h"
+#include "tests/support/TranscriptMark.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ void watchDisplay(id self, SEL cmd) {
 class LaunchHooks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto root = std::filesystem::temp_directory_path() / "vorl-launch-hooks-test";
-        platform::Containers::shared().configure(root, VORL_BINARY_DIR "/Facebook.app");
+        TestProcess load;
         ASSERT_NE(dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
         Class lock = object_getClass(objc::requireClass("ConfigureSecurity"));
         MSHookMessageEx(lock, SEL_("displayFirst"), &watchDisplayFirst, &lockDisplayFirst);
@@ -41,16 +41,13 @@ protected:
         ASSERT_NE(lockDisplay, nullptr);
     }
 
-    void TearDown() override {
-        platform::MainQueue::shared().reset();
-        NSUserDefaults::resetStandard();
+    std::vector<std::string> linesDuring(const std::function<void()>& action) {
+        TranscriptMark mark;
+        action();
+        return mark.lines();
     }
 
-    std::vector<std::string> linesDuring(const std::function<void()>& action) {
-        std::size_t from = platform::Transcript::shared().size();
-        action();
-        return platform::Transcript::shared().since(from);
-    }
+    TestProcess process_;
 
     objc::ObjectRef coordinator = objc::makeObject(objc::requireClass("FBApplicationAnalyticsCoordinator"));
     void launch() { objc::send(coordinator, SEL_("logApplication:didFinishLaunchingWithOptions:"), nullptr, nullptr); }
@@ -89,7 +86,6 @@ TEST_F(LaunchHooks, TheLockItselfDecidesWhetherACoverGoesUp) {
         auto presented = std::count(lines.begin(), lines.end(), "screen: presented SecurityViewController on UIViewController");
         EXPECT_EQ(presented, on ? 1 : 0);
     }
-    UIApplication::reset();
 }
 
 }  // namespace

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-// A fresh device, main queue and user defaults for each test; the owner's
-// answers arrive when the test moves the clock on past the prompt.
+#include "tests/support/TestProcess.h"
+#include "tests/support/TranscriptMark.h"
+
+// A new life of the process for each test (fresh device, main queue and user
+// defaults); the owner's answers arrive when the test moves the clock on past
+// the prompt.
 class LocalAuthTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Moves the clock on until the owner has answered, then waits (bounded)
     // for the reply and what it posts back to the main queue.
     static void ownerAnswers();
@@ -21,6 +21,6 @@ protected:
     std::vector<std::string> transcript() const;
 
 private:
-    std::filesystem::path root_;
-    std::size_t transcriptStart_ = 0;
+    TestProcess process_;
+    TranscriptMark mark_;
 };

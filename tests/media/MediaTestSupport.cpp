@@ -3,17 +3,15 @@
 #include <dlfcn.h>
 
 #include <functional>
-#include <random>
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Containers.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/NSString.h"
-#include "platform/foundation/NSUserDefaults.h"
-#include "platform/foundation/Transcript.h"
 #include "platform/hud/ProgressHUD.h"
 #include "platform/photos/PhotoLibrary.h"
+#include "platform/testing/ProcessReset.h"
+#include "tests/support/KeyWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -75,25 +73,15 @@ void serveMedia(httplib::Server& s, LoopbackHttpServer& self) {
 }  // namespace
 
 void MediaTest::SetUp() {
-    std::random_device rd;
-    dataRoot = fs::temp_directory_path() / ("vorl-media-" + std::to_string(rd()));
-    platform::Containers::shared().configure(dataRoot, VORL_BINARY_DIR "/Facebook.app");
-    NSUserDefaults::resetStandard();
-    platform::MainQueue::shared().reset();
-    UIApplication::reset();
-    platform::Device::shared().reset();
     platform::Device::shared().photoAuthorization = platform::Device::PhotoAuthorization::Authorized;
     fs::path support = platform::deviceFile("/Library/Application Support/Vorl.bundle");
     fs::create_directories(support);
     fs::copy_file(VORL_SOURCE_DIR "/examples/support/Vorl.bundle/Checkmark.png", support / "Checkmark.png");
     loadLibraryOnce();
-    transcriptStart_ = platform::Transcript::shared().size();
+    mark_.reset();
 
-    root = objc::makeObject(objc::requireClass("UIViewController"));
-    objc::send(root, SEL_("setTitle:"), objc::str("Feed"));
-    window = objc::make<UIWindow>(UIWindow::cls());
-    objc::send(window, SEL_("setRootViewController:"), root);
-    objc::send(window, SEL_("makeKeyAndVisible"));
+    root = plainScreen("Feed");
+    window = showInKeyWindow(root);
     server = std::make_unique<LoopbackHttpServer>(&serveMedia);
 }
 
@@ -101,14 +89,9 @@ void MediaTest::TearDown() {
     server.reset();
     settle();
     advance(1);
-    UIApplication::reset();
+    platform::testing::resetProcess();
     window = nullptr;
     root = nullptr;
-    platform::MainQueue::shared().reset();
-    platform::Device::shared().reset();
-    NSUserDefaults::resetStandard();
-    std::error_code ec;
-    fs::remove_all(dataRoot, ec);
 }
 
 UIAlertController* MediaTest::sheet() const {
@@ -130,16 +113,11 @@ void MediaTest::pick(const std::string& title) {
 void MediaTest::settle() { platform::MainQueue::shared().settle(); }
 void MediaTest::advance(double seconds) { platform::MainQueue::shared().advance(seconds); }
 
-std::size_t MediaTest::count(const std::string& text) const {
-    std::size_t n = 0;
-    for (const auto& line : platform::Transcript::shared().since(transcriptStart_))
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
-}
+std::size_t MediaTest::count(const std::string& text) const { return mark_.count(text); }
 
 std::vector<std::string> MediaTest::hudLines() const {
     std::vector<std::string> out;
-    for (const auto& line : platform::Transcript::shared().since(transcriptStart_))
+    for (const auto& line : mark_.lines())
         if (line.starts_with("screen: HUD")) out.push_back(line.substr(8));
     return out;
 }

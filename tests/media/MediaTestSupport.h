@@ -11,6 +11,8 @@
 #include "platform/uikit/UIAlertController.h"
 #include "platform/uikit/UIWindow.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestProcess.h"
+#include "tests/support/TranscriptMark.h"
 
 // The library loaded once per process, as the host loads it; each test gets a
 // fresh data root with the product's support folder, photo access granted, a
@@ -37,11 +39,12 @@ protected:
     bool documentsEmpty() const;
     bool tmpEmpty() const;
 
+private:
+    TestProcess process_;  // first: the last to end
+    TranscriptMark mark_;
+
+protected:
     objc::ObjectRef root;
     objc::Ref<UIWindow> window;
     std::unique_ptr<LoopbackHttpServer> server;
-    std::filesystem::path dataRoot;
-
-private:
-    std::size_t transcriptStart_ = 0;
 };

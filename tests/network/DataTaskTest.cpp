@@ -36,8 +36,6 @@ struct Completion {
 class DataTaskTest : public TempDataRoot {
 protected:
     void SetUp() override {
-        TempDataRoot::SetUp();
-        platform::MainQueue::shared().reset();
         server = std::make_unique<LoopbackHttpServer>([this](httplib::Server& s, LoopbackHttpServer& self) {
             s.Get("/feed.json", [](const httplib::Request&, httplib::Response& r) { r.set_content("{}", "application/json"); });
             s.Get("/empty", [](const httplib::Request&, httplib::Response& r) { r.set_content("", "text/plain"); });
@@ -69,7 +67,6 @@ protected:
     void TearDown() override {
         server.reset();
         platform::MainQueue::shared().settle();
-        TempDataRoot::TearDown();
     }
 
     ObjectRef recordingBlock() {

@@ -39,7 +39,7 @@ TEST_F(TemporaryFilesTest, LeftoversOfEndedRunsGoAtTheNextStart) {
         {containers.documents() / "clip.mp4", true},
     };
     for (const Case& c : cases) writeFile(c.path, "x");
-    containers.configure(root_, root_ / "Facebook.app");
+    containers.configure(root_, containers.bundle);
     for (const Case& c : cases) EXPECT_EQ(fs::exists(c.path), c.kept) << c.path.filename();
 }
 

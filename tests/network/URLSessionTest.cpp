@@ -102,8 +102,6 @@ const std::string kBody = makeMP4(300 * 1024);
 class URLSessionTest : public TempDataRoot {
 protected:
     void SetUp() override {
-        TempDataRoot::SetUp();
-        platform::MainQueue::shared().reset();
         server = std::make_unique<LoopbackHttpServer>([](httplib::Server& s, LoopbackHttpServer& self) {
             s.Get("/media/clip.mp4",
                   [](const httplib::Request&, httplib::Response& r) { r.set_content(kBody, "video/mp4"); });
@@ -139,7 +137,6 @@ protected:
     void TearDown() override {
         server.reset();
         platform::MainQueue::shared().settle();
-        TempDataRoot::TearDown();
     }
 
     // A session with a fresh recording delegate, which the session alone keeps.

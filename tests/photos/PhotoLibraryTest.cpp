@@ -27,15 +27,7 @@ namespace {
 
 class PhotoLibraryTest : public TempDataRoot {
 protected:
-    void SetUp() override {
-        TempDataRoot::SetUp();
-        platform::Device::shared().reset();
-    }
-    void TearDown() override {
-        platform::MainQueue::shared().settle();
-        platform::Device::shared().reset();
-        TempDataRoot::TearDown();
-    }
+    void TearDown() override { platform::MainQueue::shared().settle(); }
 
     struct Outcome {
         bool success = false;

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "RuntimeTestSupport.h"
-#include "platform/foundation/Containers.h"
 #include "platform/foundation/NSString.h"
+#include "tests/support/TestProcess.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ std::vector<InstanceMethod> instanceMethods(Class cls) {
 }
 
 TEST(EveryClass, PlainNewGivesAWorkingObjectOrNil) {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / uniqueName("every-class");
-    platform::Containers::shared().configure(root, root / "Bundle");
+    TestProcess process;
     ObjectRef text = NSString::make("x");
     Walk walk;
     int made = 0;
@@ -98,8 +97,6 @@ TEST(EveryClass, PlainNewGivesAWorkingObjectOrNil) {
     // Each named refusal is met, so the list says what the walk meets, no more.
     for (const auto& [method, reason] : kRefusals)
         EXPECT_TRUE(walk.refusalsMet.count(method)) << method.first << " " << method.second << " was never refused";
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace

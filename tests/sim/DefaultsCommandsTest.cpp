@@ -1,30 +1,17 @@
 // The `set` command stores a switch the moment it runs: a simulator killed
 // right after it keeps the value.
 
-#include <filesystem>
-#include <random>
-
-#include "SimTestSupport.h"
-#include "platform/foundation/Containers.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "sim/Runner.h"
+#include "sim/Session.h"
+#include "tests/foundation/FoundationTestSupport.h"
 #include "tests/support/KillTrials.h"
 
 namespace {
 
-class DefaultsCommands : public SessionTest {
+class DefaultsCommands : public TempDataRoot {
 protected:
-    void SetUp() override {
-        root_ =
-            std::filesystem::temp_directory_path() / ("vorl-sim-defaults-" + std::to_string(std::random_device{}()));
-        platform::Containers::shared().configure(root_, root_ / "Facebook.app");
-        NSUserDefaults::resetStandard();
-    }
-    void TearDown() override {
-        NSUserDefaults::resetStandard();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::filesystem::path root_;
+    sim::Session session;
 };
 
 TEST_F(DefaultsCommands, ASetSurvivesAKillRightAfterIt) {

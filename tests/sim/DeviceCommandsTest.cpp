@@ -2,14 +2,15 @@
 
 #include "SimTestSupport.h"
 #include "platform/device/Device.h"
+#include "platform/testing/ProcessReset.h"
 #include "sim/Commands.h"
 
 namespace {
 
 class DeviceCommands : public SessionTest {
 protected:
-    void SetUp() override { platform::Device::shared().reset(); }
-    void TearDown() override { platform::Device::shared().reset(); }
+    void SetUp() override { platform::testing::resetProcess(); }
+    void TearDown() override { platform::testing::resetProcess(); }
     platform::Device& device = platform::Device::shared();
 };
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSString.h"
 #include "platform/hud/ProgressHUD.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/UIActivityIndicatorView.h"
 #include "platform/uikit/UIBarButtonItem.h"
 #include "platform/uikit/UIButton.h"
@@ -83,16 +84,13 @@ class ScreenContents : public SessionTest {
 protected:
     void SetUp() override { fresh(); }
     void TearDown() override {
-        UIApplication::reset();
+        platform::testing::resetProcess();
         book().clear();
     }
 
     // No window, nothing heard, new pages: each case of a table starts here.
     void fresh() {
-        UIApplication::reset();
-        platform::MainQueue::shared().reset();
-        UIApplication::reset();
-        platform::Device::shared().reset();
+        platform::testing::resetProcess();
         heard().clear();
         book() = {page("One"), page("Two"), page("Three")};
         target = objc::makeObject(objc::requireClass("ScreenTapTarget"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/testing/ProcessReset.h"
+#include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/layout/NSLayoutConstraint.h"
 #include "platform/uikit/UIWindow.h"
 #include "sim/Screen.h"
@@ -19,8 +21,7 @@ void pin(id a, const char* anchorA, id b, const char* anchorB, double constant) 
 
 // The top screen's tree, laid out before it is shown, in window coordinates.
 TEST(ScreenViews, PrintsTheTopScreensTreeWithWindowFrames) {
-    platform::MainQueue::shared().reset();
-    UIApplication::reset();
+    platform::testing::resetProcess();
     auto vc = objc::make<UIViewController>(UIViewController::cls());
     auto root = objc::send<objc::Ref<UIView>>(vc, SEL_("view"));
     auto band = UIView::make(CGRectMake(0, 100, 390, 44));
@@ -46,5 +47,5 @@ TEST(ScreenViews, PrintsTheTopScreensTreeWithWindowFrames) {
                                         "   | UIView; frame = (0 100; 390 44); hidden = YES",
                                         "   |    | UIView; frame = (16 106; 51 31)",
                                     }));
-    UIApplication::reset();
+    platform::testing::resetProcess();
 }

@@ -6,6 +6,7 @@
 #include "SimTestSupport.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NSString.h"
+#include "platform/testing/ProcessReset.h"
 #include "platform/uikit/UISwitch.h"
 #include "platform/uikit/UITableViewController.h"
 #include "platform/uikit/UIWindow.h"
@@ -71,8 +72,7 @@ objc::ClassRegistration screenClass("UITableViewController", [] {
 class TableCommands : public SessionTest {
 protected:
     void SetUp() override {
-        platform::MainQueue::shared().reset();
-        UIApplication::reset();
+        platform::testing::resetProcess();
         heard().clear();
         screen = objc::makeObject(objc::requireClass("SimTableScreen"));
         objc::send<ObjectRef>(screen, SEL_("initWithStyle:"), long{uikit::kTableStyleGrouped});
@@ -82,9 +82,8 @@ protected:
         objc::send(window, SEL_("makeKeyAndVisible"));
     }
     void TearDown() override {
-        UIApplication::reset();
+        platform::testing::resetProcess();
         window = nullptr;
-        platform::MainQueue::shared().reset();
     }
     std::vector<std::string> screenLines() {
         std::size_t start = platform::Transcript::shared().size();

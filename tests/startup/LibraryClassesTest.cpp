@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Containers.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/TestProcess.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ std::vector<std::string> missingParts() {
 }
 
 TEST(LibraryClasses, AllExistWhenTheFirstStepBegins) {
-    auto root = std::filesystem::temp_directory_path() / "vorl-library-classes-test";
-    platform::Containers::shared().configure(root, VORL_BINARY_DIR "/Facebook.app");
+    TestProcess process;
     std::vector<std::string> firstStep;
     std::vector<std::string> missingAtFirstStep;
     platform::setTracing("startup", true);

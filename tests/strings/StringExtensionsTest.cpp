@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation/Containers.h"
 #include "platform/runtime/Property.h"
 #include "screens/StringExtensions.h"
+#include "tests/support/TestProcess.h"
 
 namespace {
 
@@ -113,10 +113,8 @@ TEST(StringExtensions, MutableMembersAppendInPlaceAndReturnTheSameString) {
 class RuntimeStringExtensions : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto root = std::filesystem::temp_directory_path() / ("vorl-strings-" + std::to_string(getpid()));
-        platform::Containers::shared().configure(root, root / "Facebook.app");
+        TestProcess load;
         ASSERT_NE(dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
-        std::filesystem::remove_all(root);
     }
 };
 

@@ -40,6 +40,8 @@ protected:
     void TearDown() override {
         if (pager) objc::send(pager, SEL_("closeTour"));
         letGo();
+        // The next life of the process routes no feed host: the next test starts the server again.
+        sim::LoopbackServer::shared().stop();
         LibraryFixture::TearDown();
     }
 

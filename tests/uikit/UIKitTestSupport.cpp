@@ -1,5 +1,8 @@
 #include "UIKitTestSupport.h"
 
+#include "platform/testing/ProcessReset.h"
+#include "tests/support/KeyWindow.h"
+
 namespace {
 
 void log(id self, const char* what) {
@@ -29,18 +32,14 @@ std::vector<std::string>& screenEvents() {
 }
 
 void UIKitTest::SetUp() {
-    platform::MainQueue::shared().reset();
-    UIApplication::reset();
-    platform::Device::shared().reset();
+    platform::testing::resetProcess();
     screenEvents().clear();
-    transcriptStart_ = platform::Transcript::shared().size();
+    mark_.reset();
 }
 
 void UIKitTest::TearDown() {
-    UIApplication::reset();
+    platform::testing::resetProcess();
     window = nullptr;
-    platform::MainQueue::shared().reset();
-    platform::Device::shared().reset();
 }
 
 objc::Ref<UIViewController> UIKitTest::screen(const std::string& title) {
@@ -50,9 +49,7 @@ objc::Ref<UIViewController> UIKitTest::screen(const std::string& title) {
 }
 
 void UIKitTest::showInWindow(id root) {
-    window = objc::make<UIWindow>(UIWindow::cls());
-    objc::send(window, SEL_("setRootViewController:"), root);
-    objc::send(window, SEL_("makeKeyAndVisible"));
+    window = showInKeyWindow(root);
     screenEvents().clear();
 }
 
@@ -60,12 +57,6 @@ objc::ObjectRef UIKitTest::completion(const std::string& name) {
     return objc::makeBlock<void()>([name] { screenEvents().push_back(name); });
 }
 
-std::vector<std::string> UIKitTest::transcript() const {
-    return platform::Transcript::shared().since(transcriptStart_);
-}
+std::vector<std::string> UIKitTest::transcript() const { return mark_.lines(); }
 
-bool UIKitTest::transcriptHas(const std::string& text) const {
-    for (const auto& line : transcript())
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
+bool UIKitTest::transcriptHas(const std::string& text) const { return mark_.has(text); }

@@ -11,6 +11,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 #include "platform/uikit/UIWindow.h"
+#include "tests/support/TranscriptMark.h"
 
 // Screens of the class "RecordingViewController" log their life here as
 // "<title>.<callback>".
@@ -49,5 +50,5 @@ protected:
     objc::Ref<UIWindow> window;
 
 private:
-    std::size_t transcriptStart_ = 0;
+    TranscriptMark mark_;
 };

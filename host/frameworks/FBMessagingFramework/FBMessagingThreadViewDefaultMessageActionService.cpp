@@ -7,7 +7,7 @@ namespace {
 
 // Publishes the receipt, then reports the outcome to the caller's update callback (void(bool success)).
 void publishThreadReadReceipt(id, SEL cmd, id config, id updateCallback) {
-    platform::recordHostCall("FBMessagingThreadViewDefaultMessageActionService", cmd);
+    host::recordHostCall("FBMessagingThreadViewDefaultMessageActionService", cmd);
     host::recordHostEvent("read receipt published (" + host::describeArgument(config) + ")");
     objc::callBlock<void>(updateCallback, true);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 void notifyUserDidBeginTyping(id, SEL cmd, id thread) {
-    platform::recordHostCall("FBMessagingTypingIndicatorMQTTCoordinator", cmd);
+    host::recordHostCall("FBMessagingTypingIndicatorMQTTCoordinator", cmd);
     host::recordHostEvent("typing notice sent (" + host::describeArgument(thread) + ")");
 }
 

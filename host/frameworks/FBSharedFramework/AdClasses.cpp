@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "AdBehaviours.h"
-#include "platform/foundation/Transcript.h"
+#include "host/frameworks/HostEvents.h"
 
 namespace host {
 
@@ -308,7 +308,7 @@ Class recordCall(id self, SEL cmd) {
     AdLevel level = classMethod ? kClass : kInstance;
     for (Class c = object_getClass(self); c; c = class_getSuperclass(c)) {
         if (defines(class_getName(c), cmd, level)) {
-            platform::recordHostCall(class_getName(c), cmd, classMethod);
+            recordHostCall(class_getName(c), cmd, classMethod);
             // The class itself, also when the call came in on its meta-class.
             return objc_getClass(class_getName(c));
         }

@@ -1,14 +1,14 @@
 // Logs the app's launch and its moves to the background.
 
-#include "platform/foundation/Transcript.h"
+#include "host/frameworks/HostEvents.h"
 
 namespace {
 
 void logApplicationDidFinishLaunching(id, SEL cmd, id, id) {
-    platform::recordHostCall("FBApplicationAnalyticsCoordinator", cmd);
+    host::recordHostCall("FBApplicationAnalyticsCoordinator", cmd);
 }
 
-void applicationDidEnterBackground(id, SEL cmd) { platform::recordHostCall("FBApplicationAnalyticsCoordinator", cmd); }
+void applicationDidEnterBackground(id, SEL cmd) { host::recordHostCall("FBApplicationAnalyticsCoordinator", cmd); }
 
 objc::ClassRegistration coordinatorClass("NSObject", [] {
     objc::ClassBuilder("FBApplicationAnalyticsCoordinator", "NSObject")

@@ -1,14 +1,14 @@
 // The news feed, the first tab.
 
+#include "host/frameworks/HostEvents.h"
 #include "platform/foundation/NSString.h"
-#include "platform/foundation/Transcript.h"
 #include "platform/uikit/UIViewController.h"
 
 namespace {
 
 void viewDidLoad(id self, SEL cmd) {
     objc::send(self, SEL_("setTitle:"), objc::str("News Feed"));
-    platform::recordHostCall("FBNewsFeedViewController", cmd);
+    host::recordHostCall("FBNewsFeedViewController", cmd);
 }
 
 objc::ClassRegistration newsFeedClass("UIViewController", [] {

@@ -10,7 +10,7 @@ struct ButtonsController : objc_object {
     objc::ObjectRef lastLikeTap;  // the argument of the last like tap
 };
 
-void record(SEL cmd) { platform::recordHostCall("FBUFIButtonsComponentController", cmd); }
+void record(SEL cmd) { host::recordHostCall("FBUFIButtonsComponentController", cmd); }
 
 void didTapMessage(id, SEL cmd, id tap) {
     record(cmd);

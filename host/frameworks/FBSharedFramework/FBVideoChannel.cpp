@@ -1,21 +1,21 @@
 // The video channel: its screen and the views of its playlist items.
 
-#include "platform/foundation/Transcript.h"
+#include "host/frameworks/HostEvents.h"
 #include "platform/uikit/UIViewController.h"
 
 namespace {
 
 using objc::ObjectRef;
 
-void dataSourceDidSelectItem(id, SEL cmd, id, id) { platform::recordHostCall("FBVideoChannelViewController", cmd); }
-void playlistDidUpdate(id, SEL cmd) { platform::recordHostCall("FBVideoChannelViewController", cmd); }
-void playlistWillAddVideoItems(id, SEL cmd, id) { platform::recordHostCall("FBVideoChannelViewController", cmd); }
+void dataSourceDidSelectItem(id, SEL cmd, id, id) { host::recordHostCall("FBVideoChannelViewController", cmd); }
+void playlistDidUpdate(id, SEL cmd) { host::recordHostCall("FBVideoChannelViewController", cmd); }
+void playlistWillAddVideoItems(id, SEL cmd, id) { host::recordHostCall("FBVideoChannelViewController", cmd); }
 void videoPlaybackControllerDidRequestPlayback(id, SEL cmd, id) {
-    platform::recordHostCall("FBVideoChannelViewController", cmd);
+    host::recordHostCall("FBVideoChannelViewController", cmd);
 }
 
 ObjectRef playlistItemInitWithFrame(id self, SEL cmd, CGRect frame) {
-    platform::recordHostCall("FBVideoChannelPlaylistItemView", cmd);
+    host::recordHostCall("FBVideoChannelPlaylistItemView", cmd);
     objc::self<UIView>(self).frame = frame;
     return self;
 }

@@ -3,20 +3,20 @@
 // component, which asks for its controller and starts it whenever it enters
 // a window.
 
-#include "platform/foundation/Transcript.h"
+#include "host/frameworks/HostEvents.h"
 #include "platform/uikit/UIWindow.h"
 
 namespace {
 
 using objc::ObjectRef;
 
-void playbackContainerDidMoveToWindow(id, SEL cmd) { platform::recordHostCall("FBVideoPlaybackContainerView", cmd); }
-void facecastViewerDidMoveToWindow(id, SEL cmd) { platform::recordHostCall("FBFacecastViewerView", cmd); }
-void videoContainerDidMoveToWindow(id, SEL cmd) { platform::recordHostCall("VideoContainerView", cmd); }
+void playbackContainerDidMoveToWindow(id, SEL cmd) { host::recordHostCall("FBVideoPlaybackContainerView", cmd); }
+void facecastViewerDidMoveToWindow(id, SEL cmd) { host::recordHostCall("FBFacecastViewerView", cmd); }
+void videoContainerDidMoveToWindow(id, SEL cmd) { host::recordHostCall("VideoContainerView", cmd); }
 
 // The container's own layout passes: each takes a frame and a layout object and returns the receiver.
 ObjectRef videoContainerLayout(id self, SEL cmd, CGRect frame, id) {
-    platform::recordHostCall("VideoContainerView", cmd);
+    host::recordHostCall("VideoContainerView", cmd);
     objc::self<UIView>(self).frame = frame;
     return self;
 }

@@ -49,7 +49,7 @@ void viewDidAppear(id obj, SEL, bool) {
 }
 
 void mediaViewDidPlayToEnd(id obj, SEL cmd, id mediaView) {
-    platform::recordHostCall("FBSnacksBucketViewController", cmd);
+    host::recordHostCall("FBSnacksBucketViewController", cmd);
     host::recordHostEvent("story media " + host::describeArgument(mediaView) + " played to its end");
     auto& viewer = objc::self<BucketViewer>(obj);
     if (viewer.index + 1 < viewer.storyCount) {
@@ -61,7 +61,7 @@ void mediaViewDidPlayToEnd(id obj, SEL cmd, id mediaView) {
     objc::send(obj, SEL_("dismissViewControllerAnimated:completion:"), true, nullptr);
 }
 
-void mediaViewDidStartPlaying(id, SEL cmd, id, id) { platform::recordHostCall("FBSnacksBucketViewController", cmd); }
+void mediaViewDidStartPlaying(id, SEL cmd, id, id) { host::recordHostCall("FBSnacksBucketViewController", cmd); }
 
 long currentStoryIndex(id obj, SEL) { return objc::self<BucketViewer>(obj).index; }
 void close(id obj, SEL) { objc::send(obj, SEL_("dismissViewControllerAnimated:completion:"), true, nullptr); }

@@ -5,7 +5,7 @@
 namespace {
 
 void recordSeen(SEL cmd, id thread, id bucket, id session, const std::string& flag) {
-    platform::recordHostCall("FBSnacksBucketsSeenStateManager", cmd);
+    host::recordHostCall("FBSnacksBucketsSeenStateManager", cmd);
     host::recordHostEvent("story " + host::describeArgument(thread) + " marked seen (bucket " +
                           host::describeArgument(bucket) + ", session " + host::describeArgument(session) + ", " +
                           flag + ")");

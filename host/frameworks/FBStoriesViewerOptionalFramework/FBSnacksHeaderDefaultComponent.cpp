@@ -1,6 +1,7 @@
 // The header over a story: its more button opens the host's story menu for
 // the story's owner.
 
+#include "host/frameworks/HostEvents.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/Transcript.h"
 
@@ -13,7 +14,7 @@ struct HeaderComponent : objc_object {
 };
 
 void didTapMore(id obj, SEL cmd) {
-    platform::recordHostCall("FBSnacksHeaderDefaultComponent", cmd);
+    host::recordHostCall("FBSnacksHeaderDefaultComponent", cmd);
     platform::Transcript::shared().add("host: story menu for " + objc::self<HeaderComponent>(obj).owner);
 }
 
