@@ -45,7 +45,7 @@ public:
 private:
     template <class T>
     static T& check(T& state, const char* what) {
-        runtimeLock().assertLocked(what);
+        assertRuntimeLocked(what);
         return state;
     }
 

@@ -6,7 +6,7 @@ namespace objc::internal {
 
 std::unordered_map<std::string_view, Class>& classTableLocked() {
     static auto* table = new std::unordered_map<std::string_view, Class>;
-    runtimeLock().assertLocked("the class table");
+    assertRuntimeLocked("the class table");
     return *table;
 }
 
@@ -30,7 +30,7 @@ Class newClassObject(std::string_view name, Class superclass, bool meta) {
 }
 
 Class allocateLocked(Class superclass, std::string_view name) {
-    runtimeLock().assertLocked("the class table");
+    assertRuntimeLocked("the class table");
     auto& table = classTableLocked();
     if (table.count(name)) return nullptr;
     Class cls = newClassObject(name, superclass, false);

@@ -57,12 +57,12 @@ void insertEntry(MethodCache* cache, SEL sel, const Signature* sig, Method m) {
 }  // namespace
 
 void setMethodCacheLocked(Class cls, const MethodCache* cache) {
-    runtimeLock().assertLocked("a class's method cache");
+    assertRuntimeLocked("a class's method cache");
     cls->cache_.store(cache, std::memory_order_release);
 }
 
 void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
-    runtimeLock().assertLocked("a class's method cache");
+    assertRuntimeLocked("a class's method cache");
     ClassData& data = cls->data();
     std::size_t& used = data.cacheUsedLocked();
     const MethodCache* current = cls->methodCache();
@@ -92,7 +92,7 @@ void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
 }
 
 void flushCachesLocked(Class cls) {
-    runtimeLock().assertLocked("a class's method cache");
+    assertRuntimeLocked("a class's method cache");
     ClassData& data = cls->data();
     std::size_t& used = data.cacheUsedLocked();
     const MethodCache* current = cls->methodCache();

@@ -11,7 +11,7 @@ using namespace objc::internal;
 namespace {
 
 Method findInChainLocked(Class cls, SEL sel) {
-    runtimeLock().assertLocked("a method table");
+    assertRuntimeLocked("a method table");
     for (Class c = cls; c; c = c->data().superclass)
         if (Method m = ownMethodLocked(c, sel)) return m;
     return nullptr;
@@ -28,7 +28,7 @@ std::string describe(id self, SEL sel) {
 namespace objc::internal {
 
 Method ownMethodLocked(Class cls, SEL sel) {
-    runtimeLock().assertLocked("a class's method table");
+    assertRuntimeLocked("a class's method table");
     for (Method m : cls->data().methodsLocked())
         if (m->sel == sel) return m;
     return nullptr;

@@ -19,6 +19,6 @@ CheckedMutex& runtimeLock() {
 
 namespace objc::detail {
 
-void assertRuntimeLocked(const char* what) { internal::runtimeLock().assertLocked(what); }
+void assertRuntimeLocked(const char* what) { internal::assertRuntimeLocked(what); }
 
 }  // namespace objc::detail

@@ -1,15 +1,25 @@
 #pragma once
 
-// A lock that knows which thread holds it, so that what it guards can be
-// reached only through functions that check (the `*Locked` functions and
-// accessors of the runtime's own files). The check is one relaxed load and a
-// compare; the lock's owner is written only by the thread that holds it.
+// Locks that know which thread holds them, so that what they guard is reached
+// only through functions that check (the `*Locked` functions and accessors of
+// the runtime's own files). The checks run in debug and sanitizer builds, where
+// the tests that race threads against the runtime run; elsewhere a checked
+// lock is its mutex alone and a check is nothing, so the slow paths of a send
+// keep their speed.
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
 namespace objc::internal {
+
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kLockChecks = true;
+#elif defined(__has_feature)
+inline constexpr bool kLockChecks = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kLockChecks = false;
+#endif
 
 // Reports state reached without its lock, naming what was reached, and aborts.
 [[noreturn, gnu::cold]] void lockNotHeld(const char* what);
@@ -19,19 +29,24 @@ class CheckedLock {
 public:
     void lock() {
         mutex_.lock();
-        if (depth_++ == 0) owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        if constexpr (kLockChecks)
+            if (depth_++ == 0) owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     }
     void unlock() {
-        if (--depth_ == 0) owner_.store(std::thread::id(), std::memory_order_relaxed);
+        if constexpr (kLockChecks)
+            if (--depth_ == 0) owner_.store(std::thread::id(), std::memory_order_relaxed);
         mutex_.unlock();
     }
+    // Known only where the checks run (kLockChecks).
     bool heldByThisThread() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void assertLocked(const char* what) const {
-        if (!heldByThisThread()) [[unlikely]] lockNotHeld(what);
+        if constexpr (kLockChecks)
+            if (!heldByThisThread()) [[unlikely]] lockNotHeld(what);
     }
 
 private:
     Mutex mutex_;
+    // Written only by the thread that holds the mutex, so a thread reads its own id only while it holds it.
     std::atomic<std::thread::id> owner_{};
     unsigned depth_ = 0;  // the holder's nesting (a recursive mutex); only the holder touches it
 };
@@ -41,6 +56,10 @@ using CheckedMutex = CheckedLock<std::mutex>;
 // The lock of the class table, the method tables and the method caches; a
 // send that hits its cache takes none.
 CheckedMutex& runtimeLock();
+
+inline void assertRuntimeLocked(const char* what) {
+    if constexpr (kLockChecks) runtimeLock().assertLocked(what);
+}
 
 // State that a lock of its own guards, reachable only while that lock is held.
 template <class T, class Lock = CheckedMutex>

@@ -10,13 +10,22 @@ using objc::internal::CheckedMutex;
 
 namespace {
 
+// The locks know their holder only in debug and sanitizer builds.
+class RuntimeLock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!objc::internal::kLockChecks) GTEST_SKIP() << "lock checks are off in this build";
+    }
+};
+using RuntimeLockDeathTest = RuntimeLock;
+
 bool heldOnAnotherThread(const CheckedMutex& lock) {
     bool held = true;
     std::thread([&] { held = lock.heldByThisThread(); }).join();
     return held;
 }
 
-TEST(RuntimeLock, KnowsWhetherTheCallingThreadHoldsIt) {
+TEST_F(RuntimeLock, KnowsWhetherTheCallingThreadHoldsIt) {
     CheckedMutex lock;
     EXPECT_FALSE(lock.heldByThisThread());
     {
@@ -27,7 +36,7 @@ TEST(RuntimeLock, KnowsWhetherTheCallingThreadHoldsIt) {
     EXPECT_FALSE(lock.heldByThisThread());
 }
 
-TEST(RuntimeLock, ARecursiveLockIsHeldUntilItsOutermostUnlock) {
+TEST_F(RuntimeLock, ARecursiveLockIsHeldUntilItsOutermostUnlock) {
     CheckedLock<std::recursive_mutex> lock;
     lock.lock();
     lock.lock();
@@ -38,7 +47,7 @@ TEST(RuntimeLock, ARecursiveLockIsHeldUntilItsOutermostUnlock) {
 }
 
 // What the runtime lock guards, reached without it: the process stops, naming it.
-TEST(RuntimeLockDeathTest, GuardedStateReachedWithoutTheLockAborts) {
+TEST_F(RuntimeLockDeathTest, GuardedStateReachedWithoutTheLockAborts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Class root = objc_getClass("NSObject");
     struct Case {
