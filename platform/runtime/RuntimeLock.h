@@ -13,10 +13,15 @@
 
 namespace objc::internal {
 
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kLockChecks = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORL_RUNTIME_SANITIZED 1
 #elif defined(__has_feature)
-inline constexpr bool kLockChecks = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORL_RUNTIME_SANITIZED 1
+#endif
+#endif
+#if !defined(NDEBUG) || defined(VORL_RUNTIME_SANITIZED)
+inline constexpr bool kLockChecks = true;
 #else
 inline constexpr bool kLockChecks = false;
 #endif
