@@ -42,6 +42,7 @@ bool holdsKey(const MethodCache& cache, SEL sel, const Signature* sig) {
     }
 }
 
+// Fills the first free entry of `sel`'s probe; the caller counts it.
 void insertEntry(MethodCache* cache, SEL sel, const Signature* sig, Method m) {
     const std::uint64_t shape = cache->shape.load(std::memory_order_relaxed);
     std::uint32_t offset = MethodCache::start(sel, shape);
@@ -51,44 +52,59 @@ void insertEntry(MethodCache* cache, SEL sel, const Signature* sig, Method m) {
     e.sig.store(sig, std::memory_order_release);
     e.imp.store(m ? m->imp.load(std::memory_order_acquire) : nullptr, std::memory_order_release);
     e.sel.store(sel, std::memory_order_release);
-    ++cache->used;
 }
 
 }  // namespace
 
+void setMethodCacheLocked(Class cls, const MethodCache* cache) {
+    assertRuntimeLocked("a class's method cache");
+    cls->cache_.store(cache, std::memory_order_release);
+}
+
 void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
-    const MethodCache* current = cls->cache.load(std::memory_order_relaxed);
+    assertRuntimeLocked("a class's method cache");
+    ClassData& data = cls->data();
+    std::size_t& used = data.cacheUsedLocked();
+    const MethodCache* current = cls->methodCache();
     auto* cache = current == MethodCache::none() ? nullptr : const_cast<MethodCache*>(current);
     if (cache && holdsKey(*cache, sel, sig)) return;  // another thread missed at the same time
-    if (cache && (cache->used + 1) * 4 <= cache->capacity() * 3) {
+    if (cache && (used + 1) * 4 <= cache->capacity() * 3) {
         insertEntry(cache, sel, sig, m);
+        ++used;
         return;
     }
     std::size_t capacity = cache ? cache->capacity() * 2 : 16;
     MethodCache* grown = MethodCache::create(capacity);
+    used = 0;
     if (cache)
         forEachEntry(*cache, [&](const MethodCacheEntry& old) {
-            if (SEL s = old.sel.load(std::memory_order_relaxed))
+            if (SEL s = old.sel.load(std::memory_order_relaxed)) {
                 insertEntry(grown, s, old.sig.load(std::memory_order_relaxed),
                             old.method.load(std::memory_order_relaxed));
+                ++used;
+            }
         });
     insertEntry(grown, sel, sig, m);
-    cls->cache.store(grown, std::memory_order_release);
+    ++used;
+    setMethodCacheLocked(cls, grown);
     // A send may still be probing the smaller table; nothing writes it again.
-    if (cache) cls->outgrownCaches.push_back(cache);
+    if (cache) data.outgrownCachesLocked().push_back(cache);
 }
 
-void flushCaches(Class cls) {
-    const MethodCache* current = cls->cache.load(std::memory_order_relaxed);
+void flushCachesLocked(Class cls) {
+    assertRuntimeLocked("a class's method cache");
+    ClassData& data = cls->data();
+    std::size_t& used = data.cacheUsedLocked();
+    const MethodCache* current = cls->methodCache();
     if (current != MethodCache::none()) {
         auto* cache = const_cast<MethodCache*>(current);
         forEachEntry(*cache, [](MethodCacheEntry& e) { e.sel.store(nullptr, std::memory_order_release); });
-        cache->used = 0;
+        used = 0;
         // After the entries: a probe that read the old generation and then reads
         // anything stored from now on also reads the new generation.
         cache->shape.fetch_add(MethodCache::kGeneration, std::memory_order_release);
     }
-    for (Class sub : cls->subclasses) flushCaches(sub);
+    for (Class sub : data.subclassesLocked()) flushCachesLocked(sub);
 }
 
 }  // namespace objc::internal

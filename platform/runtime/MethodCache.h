@@ -12,6 +12,9 @@
 // reading it, and nothing ever writes it again), which bounds what is kept to
 // the size of the class's own table.
 //
+// How full a table is belongs to its class's record (ClassLayout.h), under the
+// runtime lock; a table holds only what a probe reads.
+//
 // An entry answers a selector sent with one signature record: the signature is
 // part of the key, so a send whose record matches finds its entry, and any
 // other send falls to the slow path, which checks and raises.
@@ -49,7 +52,6 @@ struct alignas(32) MethodCache {
     // offset, the high 32 the generation, advanced each time the table is
     // emptied (a probe would have to stall through 2^32 of them to be fooled).
     std::atomic<std::uint64_t> shape;
-    std::size_t used = 0;  // written under the runtime lock only
 
     static constexpr std::uint64_t kGeneration = std::uint64_t{1} << 32;
 

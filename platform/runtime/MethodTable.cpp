@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "RuntimeInternal.h"
@@ -8,7 +11,8 @@ using namespace objc::internal;
 namespace {
 
 Method findInChainLocked(Class cls, SEL sel) {
-    for (Class c = cls; c; c = c->superclass)
+    assertRuntimeLocked("a method table");
+    for (Class c = cls; c; c = c->data().superclass)
         if (Method m = ownMethodLocked(c, sel)) return m;
     return nullptr;
 }
@@ -24,7 +28,8 @@ std::string describe(id self, SEL sel) {
 namespace objc::internal {
 
 Method ownMethodLocked(Class cls, SEL sel) {
-    for (Method m : cls->methods)
+    assertRuntimeLocked("a class's method table");
+    for (Method m : cls->data().methodsLocked())
         if (m->sel == sel) return m;
     return nullptr;
 }
@@ -60,16 +65,19 @@ Method class_getOwnMethod(Class cls, SEL sel) {
 std::vector<Method> class_copyMethodList(Class cls) {
     if (!cls) return {};
     std::lock_guard guard(runtimeLock());
-    std::vector<Method> out = cls->methods;
-    std::sort(out.begin(), out.end(), [](Method a, Method b) { return a->sel->name < b->sel->name; });
+    std::vector<Method> out = cls->data().methodsLocked();
+    std::sort(out.begin(), out.end(),
+              [](Method a, Method b) { return std::strcmp(sel_getName(a->sel), sel_getName(b->sel)) < 0; });
     return out;
 }
 
 const char* method_getTypeEncoding(Method m) { return m ? m->sig->encoding : nullptr; }
 
-bool class_respondsToSelector(Class cls, SEL sel) { return cls && sel && objc::lookupMethod(cls, sel); }
+bool class_respondsToSelector(Class cls, SEL sel) { return cls && sel && objc::detail::lookupMethod(cls, sel); }
 
 namespace objc {
+
+namespace detail {
 
 Method lookupMethodSlow(Class cls, SEL sel) {
     std::lock_guard guard(runtimeLock());
@@ -78,17 +86,15 @@ Method lookupMethodSlow(Class cls, SEL sel) {
     return m;
 }
 
-namespace detail {
-
 GenericImp superImp(Class cls, id self, SEL sel, const Signature& want) {
-    Method m = cls ? lookupMethod(cls, sel) : nullptr;
+    Method m = cls ? detail::lookupMethod(cls, sel) : nullptr;
     if (!m) throwUnrecognized(self, sel);
     if (!sameSignature(*m->sig, want)) throwMismatch(self, sel, *m->sig, want);
     return m->imp.load(std::memory_order_acquire);
 }
 
 GenericImp impSlow(id self, SEL sel, const Signature& want) {
-    if (FoundEntry e = findEntry(self->isa->cache.load(std::memory_order_acquire), sel, &want); e.found && e.method)
+    if (FoundEntry e = findEntry(self->isa->methodCache(), sel, &want); e.found && e.method)
         return e.imp;
     Method m = nullptr;
     {
@@ -116,8 +122,8 @@ bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const c
     }
     std::lock_guard guard(runtimeLock());
     if (ownMethodLocked(cls, sel)) return false;
-    cls->methods.push_back(new objc_method{sel, &sig, {imp}});
-    flushCaches(cls);
+    cls->data().methodsLocked().push_back(new objc_method{sel, &sig, {imp}});
+    flushCachesLocked(cls);
     return true;
 }
 
@@ -144,16 +150,16 @@ void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacemen
         found->imp.store(replacement, std::memory_order_release);
     } else {
         // Inherited: the replacement goes on this class alone; the slot calls up to the superclass.
-        GenericImp up = superCall ? superCall(cls->superclass) : nullptr;
+        GenericImp up = superCall ? superCall(cls->data().superclass) : nullptr;
         if (!up && superCall) {
             objc_log(std::string("MS:Warning: no call-up left for [") + class_getName(cls) + " " + sel_getName(sel) +
                      "]; the original is the inherited implementation as it is now");
         }
         if (!up) up = found->imp.load(std::memory_order_acquire);
         if (slot) *slot = up;
-        cls->methods.push_back(new objc_method{sel, found->sig, {replacement}});
+        cls->data().methodsLocked().push_back(new objc_method{sel, found->sig, {replacement}});
     }
-    flushCaches(cls);
+    flushCachesLocked(cls);
 }
 
 void throwUnrecognized(id self, SEL sel) {
@@ -238,7 +244,7 @@ Value convertArgument(id self, SEL sel, std::size_t index, Type want, const Valu
 
 Value sendDynamic(id self, SEL sel, std::span<const Value> args) {
     if (!self) return {};
-    Method m = lookupMethod(self->isa, sel);
+    Method m = detail::lookupMethod(self->isa, sel);
     if (!m) throwUnrecognized(self, sel);
     const Signature& sig = *m->sig;
     if (args.size() != sig.args.size())

@@ -25,8 +25,8 @@ objc::ObjectRef newObject(id self, SEL) {
 objc::ObjectRef classOfClass(id self, SEL) { return self; }
 // Nil for an instance of a class whose objects a plain init cannot make.
 objc::ObjectRef init(id self, SEL) {
-    for (Class c = object_getClass(self); c; c = c->superclass)
-        if (c->plainInitGivesNil) return nullptr;
+    for (Class c = object_getClass(self); c; c = c->data().superclass)
+        if (c->data().plainInitGivesNil.load(std::memory_order_acquire)) return nullptr;
     return self;
 }
 objc::ObjectRef classOf(id self, SEL) { return object_getClass(self); }

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "RuntimeLock.h"
+
 struct objc_property {
     std::string name;
     std::string attributes;
@@ -11,20 +13,17 @@ struct objc_property {
 
 namespace {
 
-std::mutex& propertyLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-
 // Declared properties per class, never freed (like classes).
-std::map<Class, std::vector<objc_property*>>& declared() {
-    static auto* table = new std::map<Class, std::vector<objc_property*>>;
+using PropertyTable = objc::internal::Guarded<std::map<Class, std::vector<objc_property*>>>;
+PropertyTable& properties() {
+    static auto* table = new PropertyTable("the property table");
     return *table;
 }
 
-objc_property_t ownProperty(Class cls, const char* name) {
-    auto it = declared().find(cls);
-    if (it == declared().end()) return nullptr;
+objc_property_t ownPropertyLocked(Class cls, const char* name) {
+    auto& declared = properties().locked();
+    auto it = declared.find(cls);
+    if (it == declared.end()) return nullptr;
     for (objc_property* p : it->second)
         if (p->name == name) return p;
     return nullptr;
@@ -40,24 +39,25 @@ bool class_addProperty(Class cls, const char* name, const objc_property_attribut
         text += attributes[i].name ? attributes[i].name : "";
         text += attributes[i].value ? attributes[i].value : "";
     }
-    std::lock_guard guard(propertyLock());
-    if (ownProperty(cls, name)) return false;
-    declared()[cls].push_back(new objc_property{name, std::move(text)});
+    std::lock_guard guard(properties().lock());
+    if (ownPropertyLocked(cls, name)) return false;
+    properties().locked()[cls].push_back(new objc_property{name, std::move(text)});
     return true;
 }
 
 objc_property_t class_getProperty(Class cls, const char* name) {
     if (!name) return nullptr;
-    std::lock_guard guard(propertyLock());
+    std::lock_guard guard(properties().lock());
     for (; cls; cls = class_getSuperclass(cls))
-        if (objc_property_t p = ownProperty(cls, name)) return p;
+        if (objc_property_t p = ownPropertyLocked(cls, name)) return p;
     return nullptr;
 }
 
 std::vector<objc_property_t> class_copyPropertyList(Class cls) {
-    std::lock_guard guard(propertyLock());
-    auto it = declared().find(cls);
-    if (it == declared().end()) return {};
+    std::lock_guard guard(properties().lock());
+    auto& declared = properties().locked();
+    auto it = declared.find(cls);
+    if (it == declared.end()) return {};
     return {it->second.begin(), it->second.end()};
 }
 

@@ -1,27 +1,27 @@
 #pragma once
 
-// The object runtime: classes by name, meta-classes, interned selectors, typed
-// message sending, method tables with per-class caches, method addition, the
-// hooking call, named instance variables and reflection.
+// The object runtime's public face: classes by name, meta-classes, interned
+// selectors, typed message sending, method addition, the hooking call, named
+// instance variables, reflection, casts and class handles. Objects and their
+// references are in Object.h, method signatures in Signature.h, defining a
+// class from C++ in ClassBuilder.h (included at the end).
+//
+// Internals live apart: SendDetail.h holds what the inline send reads (the
+// cache probe); ClassLayout.h and RuntimeInternal.h, a class's record and the
+// runtime lock, are read by the runtime's own files only.
 
-#include <functional>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
-#include "MethodCache.h"
 #include "Object.h"
+#include "SendDetail.h"
 #include "Signature.h"
 #include "SuperCall.h"
-
-struct objc_method;
-
-struct Selector {
-    std::string name;
-    std::size_t hash;
-};
 
 SEL sel_registerName(std::string_view name);
 const char* sel_getName(SEL sel);
@@ -36,10 +36,7 @@ struct objc_method {
 };
 using Method = objc_method*;
 
-struct objc_ivar {
-    std::string name;
-    std::size_t index;  // into objc_object::ivarStorage
-};
+struct objc_ivar;
 using Ivar = const objc_ivar*;
 
 // Thrown when a message reaches an object whose class chain has no method for it.
@@ -98,8 +95,6 @@ bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const c
 // without one that slot holds the inherited implementation as it is now.
 void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacement, GenericImp* slot,
                  GenericImp (*superCall)(Class superclass) = nullptr);
-Method lookupMethodSlow(Class cls, SEL sel);
-inline Method lookupMethod(Class cls, SEL sel);  // cached; defined below
 [[noreturn]] void throwUnrecognized(id self, SEL sel);
 [[noreturn]] void throwMismatch(id self, SEL sel, const Signature& have, const Signature& sent);
 }  // namespace objc
@@ -119,105 +114,12 @@ template <class F>
 void MSHookMessageEx(Class cls, SEL sel, F replacement, F* slot) {
     objc::hookMessage(cls, sel, objc::ImpTraits<F>::signature(),
                       reinterpret_cast<objc::GenericImp>(replacement),
-                      reinterpret_cast<objc::GenericImp*>(slot), &objc::detail::SuperCall<F>::make);
+                      reinterpret_cast<objc::GenericImp*>(slot), &objc::detail::SuperCall<F>::makeLocked);
 }
-
-// Class objects are objects too: their isa is the meta-class.
-struct objc_class : objc_object {
-    std::string name;
-    Class superclass = nullptr;
-    bool meta = false;
-    bool registered = false;
-    std::atomic<ObjectFactory> factory{nullptr};  // read without the lock when making instances
-    bool plainInitGivesNil = false;  // set before the class is registered
-    std::vector<objc_ivar*> ivars;  // own only
-    std::size_t ivarCount = 0;      // with the superclasses'
-    std::vector<Class> subclasses;
-    // own methods by selector; guarded by the runtime lock
-    std::vector<Method> methods;
-    // lookup cache, emptied in place on change, replaced when it grows; read without a lock
-    std::atomic<const MethodCache*> cache{MethodCache::none()};
-    std::vector<const MethodCache*> outgrownCaches;  // kept for sends still reading them; runtime lock
-};
 
 // --- message sending ---------------------------------------------------------
 
 namespace objc {
-namespace detail {
-
-template <class T, class = void> struct ArgNorm { using type = T; };
-template <class T>
-struct ArgNorm<T*, std::enable_if_t<std::is_base_of_v<objc_object, T>>> { using type = id; };
-template <class T> struct ArgNorm<Ref<T>> { using type = id; };
-template <> struct ArgNorm<std::nullptr_t> { using type = id; };
-template <> struct ArgNorm<int> { using type = long; };
-template <> struct ArgNorm<long long> { using type = long; };
-template <> struct ArgNorm<unsigned> { using type = unsigned long; };
-template <> struct ArgNorm<float> { using type = double; };
-template <> struct ArgNorm<char*> { using type = const char*; };
-template <std::size_t N> struct ArgNorm<char[N]> { using type = const char*; };
-template <class T> using ArgNormT = typename ArgNorm<std::remove_cvref_t<T>>::type;
-
-template <class T> struct ResultNorm { using type = T; };
-template <class T> struct ResultNorm<Ref<T>> { using type = ObjectRef; };
-
-template <class A>
-ArgNormT<A> normArg(A&& a) {
-    using N = ArgNormT<A>;
-    if constexpr (std::is_same_v<N, id>) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<A>, std::nullptr_t>) return nullptr;
-        else return static_cast<id>(a);
-    } else {
-        return static_cast<N>(a);
-    }
-}
-
-template <class R>
-R convertResult(ObjectRef&& r, SEL sel) {
-    using T = std::remove_pointer_t<decltype(R().get())>;
-    if constexpr (std::is_same_v<T, objc_object>) {
-        return std::move(r);
-    } else {
-        if (!r) return nullptr;
-        if (auto* t = dynamic_cast<T*>(r.get())) {
-            r.leak();
-            return R::adopt(t);
-        }
-        throw SignatureMismatch(std::string("result of ") + sel_getName(sel) +
-                                " is not of the expected class");
-    }
-}
-
-// Out of line: the implementation of `sel` for `self` when the first entry
-// probed is not keyed by `sel` and this signature record: the rest of the
-// probe, then the method tables; raises what a failed send raises.
-[[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
-
-template <class RN, class... A>
-[[gnu::noinline, gnu::cold]] RN dispatchSlow(id self, SEL sel, A... a) {
-    using Fn = RN (*)(id, SEL, A...);
-    return reinterpret_cast<Fn>(impSlow(self, sel, ImpTraits<Fn>::signature()))(self, sel, a...);
-}
-
-// Calls the implementation of `sel` for `self`: the entry where the cache's
-// probe for `sel` starts, when it is keyed by `sel` and this very signature
-// record, and the call; the rest of the probe, and what a miss does, out of
-// line. The probe stores nothing (see MethodCache.h).
-template <class RN, class... A>
-[[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
-    using Fn = RN (*)(id, SEL, A...);
-    const MethodCache* cache = self->isa->cache.load(std::memory_order_acquire);
-    const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
-    const MethodCacheEntry& entry = cache->at(MethodCache::start(sel, shape));
-    if (entry.sel.load(std::memory_order_acquire) == sel &&
-        entry.sig.load(std::memory_order_acquire) == &ImpTraits<Fn>::signature()) [[likely]] {
-        auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
-        if (cache->shape.load(std::memory_order_relaxed) == shape) [[likely]] return fn(self, sel, a...);
-    }
-    return dispatchSlow<RN, A...>(self, sel, a...);
-}
-
-}  // namespace detail
 
 // Sends `sel` to `self`. Sending to nil returns a zero value. A method whose
 // signature differs from the one implied by R and the arguments raises
@@ -252,7 +154,7 @@ auto sendIfAnswered(id self, SEL sel, Args&&... args)
     -> std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> {
     using RN = typename detail::ResultNorm<R>::type;
     using Fn = RN (*)(id, SEL, detail::ArgNormT<Args>...);
-    Method m = self ? lookupMethod(self->isa, sel) : nullptr;
+    Method m = self ? detail::lookupMethod(self->isa, sel) : nullptr;
     bool fits = m && sameSignature(*m->sig, ImpTraits<Fn>::signature());
     if constexpr (std::is_void_v<R>) {
         if (fits) send<R>(self, sel, std::forward<Args>(args)...);
@@ -364,64 +266,5 @@ Ref<T> createInstance(Class cls) {
 
 }  // namespace objc
 
-inline Method objc::lookupMethod(Class cls, SEL sel) {
-    // An entry without a method: known to be absent.
-    if (detail::FoundEntry e = detail::findEntry(cls->cache.load(std::memory_order_acquire), sel); e.found)
-        return e.method;
-    return lookupMethodSlow(cls, sel);
-}
-
-// Helper for defining a class from C++.
-namespace objc {
-
-// Whether a plain `init` makes a working instance of a C++-backed class. When
-// its C++ object needs more than its constructor gives (a store to load, a
-// queue to start), `init` answers nil and the class's own makers are the way.
-enum class PlainInit { works, givesNil };
-
-template <class T>
-objc_object* factoryFor() {
-    return new T();
-}
-
-// Defines a class at load time as soon as its superclass exists, whatever the
-// order in which a library's static initialisers run. A registration still
-// waiting when the process ends is reported, naming the class when given.
-struct ClassRegistration {
-    ClassRegistration(std::string_view superclass, void (*define)());
-    ClassRegistration(std::string_view name, std::string_view superclass, void (*define)());
-};
-
-class ClassBuilder {
-public:
-    ClassBuilder(std::string_view name, std::string_view superclass);
-    ClassBuilder(std::string_view name, Class superclass);
-    template <class T>
-    ClassBuilder& instances(PlainInit plainInit = PlainInit::works) {
-        class_setFactory(cls_, &factoryFor<T>);
-        cls_->plainInitGivesNil = plainInit == PlainInit::givesNil;
-        return *this;
-    }
-    ClassBuilder& ivar(std::string_view name) {
-        class_addIvar(cls_, name);
-        return *this;
-    }
-    template <class F>
-    ClassBuilder& method(std::string_view sel, F imp) {
-        add(cls_, sel, ImpTraits<F>::signature(), reinterpret_cast<GenericImp>(imp));
-        return *this;
-    }
-    template <class F>
-    ClassBuilder& classMethod(std::string_view sel, F imp) {
-        add(object_getClass(cls_), sel, ImpTraits<F>::signature(),
-            reinterpret_cast<GenericImp>(imp));
-        return *this;
-    }
-    Class build();
-
-private:
-    static void add(Class cls, std::string_view sel, const Signature& sig, GenericImp imp);
-    Class cls_;
-};
-
-}  // namespace objc
+// Defining classes from C++, public as well.
+#include "ClassBuilder.h"

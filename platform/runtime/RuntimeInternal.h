@@ -1,32 +1,31 @@
 #pragma once
 
-// State shared by the runtime's own files: one lock for every change to the
-// class table and the method tables; lookups through the caches take none.
+// What the runtime's own files share: the class table and the steps that
+// change method tables and caches. Every `*Locked` function runs under
+// runtimeLock() and checks that it does; lookups through the caches take no lock.
 
-#include <mutex>
+#include <string_view>
 #include <unordered_map>
-#include <vector>
 
+#include "ClassLayout.h"
 #include "Runtime.h"
+#include "RuntimeLock.h"
 
 namespace objc::internal {
 
-std::mutex& runtimeLock();
-
-// Classes by name; guarded by runtimeLock().
-std::unordered_map<std::string_view, Class>& classTable();
+// Classes by name.
+std::unordered_map<std::string_view, Class>& classTableLocked();
 
 // Registers the root class once; called before the table is first used.
 void ensureRootClass();
 
-// Drops the lookup caches of `cls` and of every class below it. Lock held.
-void flushCaches(Class cls);
+// Drops the lookup caches of `cls` and of every class below it.
+void flushCachesLocked(Class cls);
 
 // Records in `cls`'s cache what a send of `sel` with signature record `sig`
-// finds (`m`, or nothing: then `sig` is nullptr). Lock held.
+// finds (`m`, or nothing: then `sig` is nullptr).
 void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m);
 
-// Lock held.
 Method ownMethodLocked(Class cls, SEL sel);
 
 }  // namespace objc::internal

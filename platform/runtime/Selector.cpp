@@ -2,25 +2,29 @@
 #include <unordered_map>
 
 #include "Runtime.h"
+#include "RuntimeLock.h"
 
-namespace {
-struct SelectorTable {
-    std::mutex lock;
-    std::unordered_map<std::string_view, Selector*> byName;
+// Interned: one record per name, for the whole process, so selectors compare by address.
+struct Selector {
+    std::string name;
 };
 
+namespace {
+using SelectorTable = objc::internal::Guarded<std::unordered_map<std::string_view, Selector*>>;
+
 SelectorTable& table() {
-    static auto* t = new SelectorTable;  // lives for the whole process
+    static auto* t = new SelectorTable("the selector table");  // lives for the whole process
     return *t;
 }
 }  // namespace
 
 SEL sel_registerName(std::string_view name) {
     auto& t = table();
-    std::lock_guard guard(t.lock);
-    if (auto it = t.byName.find(name); it != t.byName.end()) return it->second;
-    auto* sel = new Selector{std::string(name), std::hash<std::string_view>{}(name)};
-    t.byName.emplace(sel->name, sel);
+    std::lock_guard guard(t.lock());
+    auto& byName = t.locked();
+    if (auto it = byName.find(name); it != byName.end()) return it->second;
+    auto* sel = new Selector{std::string(name)};
+    byName.emplace(sel->name, sel);
     return sel;
 }
 

@@ -16,6 +16,9 @@
 
 namespace objc::detail {
 
+// Reports, and aborts, when the calling thread does not hold the runtime lock.
+void assertRuntimeLocked(const char* what);
+
 // The implementation `sel` has for instances of `cls`, of signature `want`; raises what a send raises.
 GenericImp superImp(Class cls, id self, SEL sel, const Signature& want);
 
@@ -26,8 +29,9 @@ struct SuperCall<R (*)(id, SEL, A...)> {
     static constexpr std::size_t kPoolSize = 128;
 
     // A function that calls up to `superclass`'s current implementation, or
-    // nullptr when the pool is used up. Under the runtime lock.
-    static GenericImp make(Class superclass) {
+    // nullptr when the pool is used up.
+    static GenericImp makeLocked(Class superclass) {
+        assertRuntimeLocked("a call-up pool");
         static const auto pool = []<std::size_t... I>(std::index_sequence<I...>) {
             return std::array<GenericImp, kPoolSize>{reinterpret_cast<GenericImp>(&call<I>)...};
         }(std::make_index_sequence<kPoolSize>{});

@@ -82,7 +82,7 @@ TEST(Concurrency, KeptCachesStayBoundedWhileMethodsChange) {
     std::size_t keptAfter100 = 0;
     {
         std::lock_guard guard(objc::internal::runtimeLock());
-        keptAfter100 = base->outgrownCaches.size();
+        keptAfter100 = base->data().outgrownCachesLocked().size();
     }
     churn(100, 300);
     EXPECT_EQ(senders.stop(), 0);
@@ -90,8 +90,8 @@ TEST(Concurrency, KeptCachesStayBoundedWhileMethodsChange) {
     std::lock_guard guard(objc::internal::runtimeLock());
     // One table per doubling (16 to 256 entries) below the 512 that hold 300 selectors.
     EXPECT_GE(keptAfter100, 3u);
-    EXPECT_LE(base->outgrownCaches.size(), 5u);
-    for (Class sub : subclasses) EXPECT_LE(sub->outgrownCaches.size(), 1u);
+    EXPECT_LE(base->data().outgrownCachesLocked().size(), 5u);
+    for (Class sub : subclasses) EXPECT_LE(sub->data().outgrownCachesLocked().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+// Not part of the public face: what the inline send of Runtime.h reads. A
+// class object as a send sees it (the method cache it probes without a lock),
+// argument and result normalisation, and the probe of the cached send. The
+// rest of a class's record is the runtime's own (ClassLayout.h).
+
+#include <atomic>
+#include <string>
+#include <type_traits>
+
+#include "MethodCache.h"
+#include "Object.h"
+#include "Signature.h"
+
+struct objc_method;
+const char* sel_getName(SEL sel);
+
+namespace objc::internal {
+class ClassData;
+void setMethodCacheLocked(Class cls, const MethodCache* cache);
+}  // namespace objc::internal
+
+// Class objects are objects too: their isa is the meta-class. The cache sits
+// in the class object itself, so a send reaches it in one load from the isa.
+struct objc_class : objc_object {
+    explicit objc_class(objc::internal::ClassData* data) : data_(data) {}
+    // Read without a lock; replaced under the runtime lock when it grows.
+    const MethodCache* methodCache() const { return cache_.load(std::memory_order_acquire); }
+    objc::internal::ClassData& data() const { return *data_; }
+
+private:
+    friend void objc::internal::setMethodCacheLocked(Class cls, const MethodCache* cache);
+    std::atomic<const MethodCache*> cache_{MethodCache::none()};
+    objc::internal::ClassData* const data_;
+};
+
+namespace objc::detail {
+
+template <class T, class = void> struct ArgNorm { using type = T; };
+template <class T>
+struct ArgNorm<T*, std::enable_if_t<std::is_base_of_v<objc_object, T>>> { using type = id; };
+template <class T> struct ArgNorm<Ref<T>> { using type = id; };
+template <> struct ArgNorm<std::nullptr_t> { using type = id; };
+template <> struct ArgNorm<SEL> { using type = SEL; };  // a selector record is opaque
+template <> struct ArgNorm<int> { using type = long; };
+template <> struct ArgNorm<long long> { using type = long; };
+template <> struct ArgNorm<unsigned> { using type = unsigned long; };
+template <> struct ArgNorm<float> { using type = double; };
+template <> struct ArgNorm<char*> { using type = const char*; };
+template <std::size_t N> struct ArgNorm<char[N]> { using type = const char*; };
+template <class T> using ArgNormT = typename ArgNorm<std::remove_cvref_t<T>>::type;
+
+template <class T> struct ResultNorm { using type = T; };
+template <class T> struct ResultNorm<Ref<T>> { using type = ObjectRef; };
+
+template <class A>
+ArgNormT<A> normArg(A&& a) {
+    using N = ArgNormT<A>;
+    if constexpr (std::is_same_v<N, id>) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<A>, std::nullptr_t>) return nullptr;
+        else return static_cast<id>(a);
+    } else {
+        return static_cast<N>(a);
+    }
+}
+
+template <class R>
+R convertResult(ObjectRef&& r, SEL sel) {
+    using T = std::remove_pointer_t<decltype(R().get())>;
+    if constexpr (std::is_same_v<T, objc_object>) {
+        return std::move(r);
+    } else {
+        if (!r) return nullptr;
+        if (auto* t = dynamic_cast<T*>(r.get())) {
+            r.leak();
+            return R::adopt(t);
+        }
+        throw SignatureMismatch(std::string("result of ") + sel_getName(sel) +
+                                " is not of the expected class");
+    }
+}
+
+// Out of line: the implementation of `sel` for `self` when the first entry
+// probed is not keyed by `sel` and this signature record: the rest of the
+// probe, then the method tables; raises what a failed send raises.
+[[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
+
+template <class RN, class... A>
+[[gnu::noinline, gnu::cold]] RN dispatchSlow(id self, SEL sel, A... a) {
+    using Fn = RN (*)(id, SEL, A...);
+    return reinterpret_cast<Fn>(impSlow(self, sel, ImpTraits<Fn>::signature()))(self, sel, a...);
+}
+
+// Calls the implementation of `sel` for `self`: the entry where the cache's
+// probe for `sel` starts, when it is keyed by `sel` and this very signature
+// record, and the call; the rest of the probe, and what a miss does, out of
+// line. The probe stores nothing (see MethodCache.h).
+template <class RN, class... A>
+[[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
+    using Fn = RN (*)(id, SEL, A...);
+    const MethodCache* cache = self->isa->methodCache();
+    const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
+    const MethodCacheEntry& entry = cache->at(MethodCache::start(sel, shape));
+    if (entry.sel.load(std::memory_order_acquire) == sel &&
+        entry.sig.load(std::memory_order_acquire) == &ImpTraits<Fn>::signature()) [[likely]] {
+        auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
+        if (cache->shape.load(std::memory_order_relaxed) == shape) [[likely]] return fn(self, sel, a...);
+    }
+    return dispatchSlow<RN, A...>(self, sel, a...);
+}
+
+// The method tables, walked under the runtime lock; what they find is cached.
+objc_method* lookupMethodSlow(Class cls, SEL sel);
+
+// The method `cls` answers `sel` with, or nullptr: from the cache when it
+// knows (an entry without a method: known to be absent), else the tables.
+inline objc_method* lookupMethod(Class cls, SEL sel) {
+    if (FoundEntry e = findEntry(cls->methodCache(), sel); e.found) return e.method;
+    return lookupMethodSlow(cls, sel);
+}
+
+}  // namespace objc::detail
