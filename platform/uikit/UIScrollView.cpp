@@ -10,12 +10,12 @@ Class UIScrollView::cls() {
 }
 
 void UIScrollView::setContentOffset(CGPoint offset) {
-    if (offset == boundsOrigin) return;
-    boundsOrigin = offset;
+    if (offset == bounds().origin) return;
+    setBoundsOrigin(offset);
     setNeedsLayout();
 }
 
-CGFloat UIScrollView::maximumOffsetY() const { return std::max<CGFloat>(0, contentSize.height - frame.size.height); }
+CGFloat UIScrollView::maximumOffsetY() const { return std::max<CGFloat>(0, contentSize.height - frame().size.height); }
 
 namespace {
 
