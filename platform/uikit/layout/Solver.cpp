@@ -120,10 +120,20 @@ double markerCoefficient(const Constraint& c) {
 
 }  // namespace
 
-// The tableau's rows by basic symbol, visited in symbol-id order (the order the
-// symbols were made): a tie between rows goes to the oldest symbol, whatever
-// the memory layout, so the same constraints always give the same solution.
-using Rows = std::map<Symbol, std::unique_ptr<Row>>;
+struct SymbolHash {
+    std::size_t operator()(Symbol s) const { return std::hash<uint64_t>()(s.id); }
+};
+
+// The tableau's rows by basic symbol. They are hashed for speed (every solve
+// looks each variable up), so no choice may depend on the order a visit meets
+// them in: each step that picks a row breaks ties by the lowest symbol id (the
+// oldest), and so the same constraints always give the same solution.
+using Rows = std::unordered_map<Symbol, std::unique_ptr<Row>, SymbolHash>;
+
+// Whether a candidate at `ratio` beats the best so far, ties going to the lower id.
+bool betterCandidate(double ratio, Symbol s, double bestRatio, Symbol best) {
+    return ratio < bestRatio || (ratio == bestRatio && best.valid() && s.id < best.id);
+}
 
 struct Solver::Impl {
     struct ConstraintEntry {
@@ -262,7 +272,7 @@ struct Solver::Impl {
     }
 
     // The restricted row that first bounds the entering symbol's increase (the
-    // smallest ratio; on a tie the first in id order).
+    // smallest ratio; on a tie the lowest id).
     Rows::iterator chooseLeavingRow(Symbol entering) {
         auto leaving = rows.end();
         double ratio = std::numeric_limits<double>::max();
@@ -271,7 +281,7 @@ struct Solver::Impl {
             double c = it->second->coefficientFor(entering);
             if (c < 0) {
                 double r = -it->second->constant() / c;
-                if (r < ratio) {
+                if (betterCandidate(r, it->first, ratio, leaving == rows.end() ? Symbol{} : leaving->first)) {
                     ratio = r;
                     leaving = it;
                 }
@@ -292,8 +302,8 @@ struct Solver::Impl {
     }
 
     // For an infeasible row, the symbol whose entering restores it at the least
-    // cost to the objective (on a tie the first in id order); none when the
-    // row cannot become feasible.
+    // cost to the objective (cells are in id order: on a tie the lowest id);
+    // none when the row cannot become feasible.
     Symbol chooseDualEnteringSymbol(const Row& row) const {
         Symbol entering;
         double ratio = std::numeric_limits<double>::max();
@@ -309,12 +319,21 @@ struct Solver::Impl {
         return entering;
     }
 
+    // The next infeasible row to restore: the lowest id, whatever order the
+    // rows were found in.
+    Symbol takeInfeasibleRow() {
+        auto lowest = std::min_element(infeasible.begin(), infeasible.end());
+        Symbol s = *lowest;
+        *lowest = infeasible.back();
+        infeasible.pop_back();
+        return s;
+    }
+
     // Dual simplex: restores feasibility after constants changed, keeping
     // optimality. False when an infeasible row cannot be restored.
     bool dualOptimize() {
         while (!infeasible.empty()) {
-            Symbol leaving = infeasible.back();
-            infeasible.pop_back();
+            Symbol leaving = takeInfeasibleRow();
             auto it = rows.find(leaving);
             if (it == rows.end() || nearZero(it->second->constant()) || it->second->constant() >= 0) continue;
             Symbol entering = chooseDualEnteringSymbol(*it->second);
@@ -358,13 +377,13 @@ struct Solver::Impl {
             double c = row->coefficientFor(marker);
             if (c == 0) continue;
             if (s.type == Symbol::External) {
-                third = s;
+                if (!third.valid() || s.id < third.id) third = s;
             } else if (c < 0) {
                 double r = -row->constant() / c;
-                if (r < r1) r1 = r, first = s;
+                if (betterCandidate(r, s, r1, first)) r1 = r, first = s;
             } else {
                 double r = row->constant() / c;
-                if (r < r2) r2 = r, second = s;
+                if (betterCandidate(r, s, r2, second)) r2 = r, second = s;
             }
         }
         return first.valid() ? first : second.valid() ? second : third;
