@@ -76,9 +76,8 @@ CGSize UITableViewCell::fittingSize(CGSize target, double horizontalPriority, do
         bool widthsChanged = false;
         for (UILabel* label : labels) {
             CGFloat given = label->layoutVars.width.value();
-            CGRect placed = label->frame();
-            if (given == placed.size.width) continue;
-            label->setFrame({placed.origin, {given, placed.size.height}});
+            if (given == label->frame().size.width) continue;
+            label->setFittingWidth(given);
             fitting.intrinsicSizeChanged(label);
             widthsChanged = true;
         }
