@@ -94,7 +94,7 @@ struct ViewChain {
         UIView* previous = root.get();
         for (int i = 0; i < kViews; ++i) {
             auto view = UIView::make();
-            view->translatesAutoresizingMaskIntoConstraints = false;
+            view->setTranslatesAutoresizingMaskIntoConstraints(false);
             root->addSubview(view.get());
             bool first = previous == root.get();
             auto gap = objc::send<objc::ObjectRef>(anchor(view.get(), "leadingAnchor"),
@@ -137,7 +137,7 @@ void BM_ViewChainConstantChange(benchmark::State& state) {
             chain.root->layoutIfNeeded();
         });
     }
-    if (chain.root->subviews.back()->frame.origin.x != (kViews - 1) * 28.0 + (gap - 8))
+    if (chain.root->subviews().back()->frame().origin.x != (kViews - 1) * 28.0 + (gap - 8))
         state.SkipWithError("wrong layout");
     reportFrameShare(state, seconds);
 }

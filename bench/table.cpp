@@ -39,11 +39,11 @@ objc::ObjectRef anchor(id item, const char* name) { return objc::send<objc::Obje
 // The cell's label, made and pinned to the content view's margins the first time.
 UILabel* rowLabel(UITableViewCell& cell) {
     UIView* content = cell.content();
-    if (!content->subviews.empty()) return objc::as<UILabel>(content->subviews.front().get());
+    if (!content->subviews().empty()) return objc::as<UILabel>(content->subviews().front().get());
     auto label = UILabel::make();
     label->numberOfLines = 0;
     label->font = UIFont::preferred(UIFontTextStyleFootnote);
-    label->translatesAutoresizingMaskIntoConstraints = false;
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
     content->addSubview(label.get());
     objc::ObjectRef guide = objc::send<objc::ObjectRef>(content, SEL_("layoutMarginsGuide"));
     for (const char* edge : {"topAnchor", "bottomAnchor", "leadingAnchor", "trailingAnchor"}) {

@@ -26,7 +26,7 @@ std::vector<objc::Ref<UILabel>> hundredRows() {
                                    ": hides the typing notice from the people you chat with, and keeps read receipts "
                                    "to yourself until you switch it back on in these settings");
         label->numberOfLines = 0;
-        label->frame = CGRectMake(0, 0, 343, 0);
+        label->setFrame(CGRectMake(0, 0, 343, 0));
         label->font = UIFont::preferred(UIFontTextStyleFootnote);
         labels.push_back(label);
     }

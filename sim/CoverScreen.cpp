@@ -25,10 +25,10 @@ std::string blurName(long style) {
 }
 
 std::string lookOf(UIView* view) {
-    for (auto& sub : view->subviews)
+    for (auto& sub : view->subviews())
         if (auto* effectView = objc::as<UIVisualEffectView>(sub.get()))
             if (auto* blur = objc::as<UIBlurEffect>(effectView->effect.get())) return "blur (" + blurName(blur->style) + ")";
-    auto* colour = objc::as<UIColor>(view->backgroundColor.get());
+    auto* colour = objc::as<UIColor>(view->backgroundColor().get());
     if (colour && colour->red == 0 && colour->green == 0 && colour->blue == 0 && colour->alpha == 1) return "black";
     return "clear";
 }

@@ -6,7 +6,7 @@ std::vector<ProgressHUD*> hudsIn(UIView* view) {
     std::vector<ProgressHUD*> found;
     std::function<void(UIView*)> walk = [&](UIView* v) {
         if (auto* hud = objc::as<ProgressHUD>(v); hud && !hud->hiddenForGood) found.push_back(hud);
-        for (auto& child : v->subviews) walk(child.get());
+        for (auto& child : v->subviews()) walk(child.get());
     };
     walk(view);
     return found;

@@ -48,7 +48,7 @@ std::vector<Drawn> drawn() {
     for (auto& window : UIApplication::shared().windows) {
         auto chain = chainOf(window.get());
         auto inWindow = [&](UIViewController* vc) {
-            return vc->view && vc->view->superview.lock().get() == window.get();
+            return vc->view && vc->view->superview().get() == window.get();
         };
         std::size_t next = 0;  // the first of the chain not yet drawn
         // Screens presented before their presenter was in a window were never
@@ -58,7 +58,7 @@ std::vector<Drawn> drawn() {
             while (next < chain.size() && !inWindow(chain[next])) out.push_back({window.get(), chain[next++], nullptr});
         };
         // A window draws its subviews in order: screens' views and HUDs alike.
-        for (auto& sub : window->subviews) {
+        for (auto& sub : window->subviews()) {
             auto shown = std::find_if(chain.begin() + static_cast<long>(next), chain.end(),
                                       [&](UIViewController* vc) { return vc->view == sub; });
             if (shown != chain.end()) drawUpTo(static_cast<std::size_t>(shown - chain.begin()) + 1);

@@ -35,7 +35,7 @@ struct ContentWriter {
 
     void visit(UIView* view, int depth) {
         // Tables, with their cells, are described row by row on their own.
-        if (view->hidden || objc::as<UITableView>(view)) return;
+        if (view->isHidden() || objc::as<UITableView>(view)) return;
         std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
         if (auto page = pages.find(view); page != pages.end()) {
             out.push_back(indent + pageLine(page->second));
@@ -52,33 +52,33 @@ struct ContentWriter {
             out.push_back(indent + (spinner->animating ? "spinner: turning" : "spinner: stopped"));
             return;
         }
-        for (auto& child : view->subviews) visit(child.get(), depth);
+        for (auto& child : view->subviews()) visit(child.get(), depth);
     }
 };
 
 // The first button titled `title` that a touch reaches in `view`, in subview order.
 UIButton* reachableButton(UIView* view, const std::string& title) {
-    if (view->hidden || !view->userInteractionEnabled) return nullptr;
+    if (view->isHidden() || !view->isUserInteractionEnabled()) return nullptr;
     if (auto* button = objc::as<UIButton>(view)) return buttonTitle(button) == title ? button : nullptr;
-    for (auto& child : view->subviews)
+    for (auto& child : view->subviews())
         if (UIButton* found = reachableButton(child.get(), title)) return found;
     return nullptr;
 }
 
 void collectButtonTitles(UIView* view, std::vector<std::string>& titles) {
-    if (view->hidden || !view->userInteractionEnabled) return;
+    if (view->isHidden() || !view->isUserInteractionEnabled()) return;
     if (auto* button = objc::as<UIButton>(view)) {
         if (std::string title = buttonTitle(button); !title.empty()) titles.push_back(title);
         return;
     }
-    for (auto& child : view->subviews) collectButtonTitles(child.get(), titles);
+    for (auto& child : view->subviews()) collectButtonTitles(child.get(), titles);
 }
 
 // The first label text shown in `view` and below it.
 std::string firstText(UIView* view) {
-    if (view->hidden) return {};
+    if (view->isHidden()) return {};
     if (auto* label = objc::as<UILabel>(view)) return label->text;
-    for (auto& child : view->subviews)
+    for (auto& child : view->subviews())
         if (std::string text = firstText(child.get()); !text.empty()) return text;
     return {};
 }

@@ -9,9 +9,9 @@ namespace sim {
 
 namespace {
 void collectTables(UIView* view, std::vector<objc::Ref<UITableView>>& found) {
-    if (view->hidden) return;
+    if (view->isHidden()) return;
     if (auto* table = objc::as<UITableView>(view)) found.emplace_back(table);
-    for (auto& child : view->subviews) collectTables(child.get(), found);
+    for (auto& child : view->subviews()) collectTables(child.get(), found);
 }
 }  // namespace
 
@@ -41,9 +41,9 @@ std::vector<std::string> rowTextsIn(const std::vector<objc::Ref<UITableView>>& t
 std::vector<std::string> shownTexts(UIView* view) {
     std::vector<std::string> texts;
     std::function<void(UIView*)> walk = [&](UIView* v) {
-        if (v->hidden) return;
+        if (v->isHidden()) return;
         if (auto* label = objc::as<UILabel>(v); label && !label->text.empty()) texts.push_back(label->text);
-        for (auto& child : v->subviews) walk(child.get());
+        for (auto& child : v->subviews()) walk(child.get());
     };
     walk(view);
     return texts;
@@ -77,7 +77,7 @@ std::optional<FoundRow> findRow(const Matcher& matches, const std::vector<objc::
         for (;;) {
             table.layoutIfNeeded();
             if (auto found = rowInView(*it, matches)) return found;
-            CGFloat next = std::min(table.contentOffset().y + table.frame.size.height, table.maximumOffsetY());
+            CGFloat next = std::min(table.contentOffset().y + table.frame().size.height, table.maximumOffsetY());
             if (next <= table.contentOffset().y) break;
             table.setContentOffset({start.x, next});
         }

@@ -58,7 +58,7 @@ FoundRow rowInView(const std::string& text) {
 
 UISwitch* switchIn(UIView* view) {
     if (auto* toggle = objc::as<UISwitch>(view)) return toggle;
-    for (auto& child : view->subviews)
+    for (auto& child : view->subviews())
         if (auto* toggle = switchIn(child.get())) return toggle;
     return nullptr;
 }

@@ -26,9 +26,9 @@ std::string quoted(const std::vector<std::string>& texts) {
 std::string describeRow(UITableViewCell* cell) {
     std::string line = "row: " + quoted(shownTexts(cell));
     std::function<void(UIView*)> switches = [&](UIView* view) {
-        if (view->hidden) return;
+        if (view->isHidden()) return;
         if (auto* toggle = objc::as<UISwitch>(view)) line += toggle->on ? " [on]" : " [off]";
-        for (auto& child : view->subviews) switches(child.get());
+        for (auto& child : view->subviews()) switches(child.get());
     };
     switches(cell);
     if (cell->accessoryType == uikit::kAccessoryDisclosureIndicator) line += " >";

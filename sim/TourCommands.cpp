@@ -50,7 +50,7 @@ struct TourScreenPart : ScreenPart {
         ObjectRef pager = objc::send<ObjectRef>(tour, SEL_("pageViewController"));
         ObjectRef spinner = objc::send<ObjectRef>(pager, SEL_("indicator"));
         ObjectRef label = objc::send<ObjectRef>(pager, SEL_("pageTextLabel"));
-        bool labelShown = objc::as<UIView>(label.get())->superview.lock() != nullptr;
+        bool labelShown = objc::as<UIView>(label.get())->superview() != nullptr;
         lines.push_back(std::string("tour: spinner ") +
                         (objc::as<UIActivityIndicatorView>(spinner.get())->animating ? "turning" : "stopped") +
                         ", page label " + (labelShown ? quoted(label) : std::string("not shown")));

@@ -193,9 +193,9 @@ void describeView(UIView* view, std::vector<std::string>& out, int depth) {
     CGRect f = view->frameInRoot();
     line += "; frame = (" + number(f.origin.x) + " " + number(f.origin.y) + "; " + number(f.size.width) + " " +
             number(f.size.height) + ")";
-    if (view->hidden) line += "; hidden = YES";
+    if (view->isHidden()) line += "; hidden = YES";
     out.push_back(line);
-    auto children = view->subviews;
+    auto children = view->subviews();
     for (auto& child : children) describeView(child.get(), out, depth + 1);
 }
 

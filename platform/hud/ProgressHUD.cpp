@@ -16,7 +16,7 @@ Class ProgressHUD::cls() { return objc::namedClass<"ProgressHUD">(); }
 objc::Ref<ProgressHUD> ProgressHUD::show(UIView* view) {
     if (!view) return nullptr;
     auto hud = objc::make<ProgressHUD>(cls());
-    hud->frame = view->bounds();
+    hud->setFrame(view->bounds());
     view->addSubview(hud.get());
     hud->changed();
     return hud;
@@ -58,7 +58,7 @@ void ProgressHUD::changed() {
     linePending_ = true;
     platform::MainQueue::shared().async([self = objc::Ref<ProgressHUD>(this)] {
         self->linePending_ = false;
-        if (self->hiddenForGood || !self->window.lock()) return;
+        if (self->hiddenForGood || !self->window()) return;
         std::string line = self->describe(false);
         if (line == self->lastLine_) return;
         self->lastLine_ = line;
@@ -82,7 +82,7 @@ void ProgressHUD::pressButton() {
 void ProgressHUD::hide() {
     if (hiddenForGood) return;
     objc::Ref<ProgressHUD> keep(this);
-    bool wasShown = static_cast<bool>(window.lock());
+    bool wasShown = static_cast<bool>(window());
     hiddenForGood = true;
     buttonTarget_ = nullptr;
     removeFromSuperview();

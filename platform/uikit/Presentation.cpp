@@ -20,7 +20,7 @@ bool coversPresenter(UIViewController* vc) {
 }
 
 bool isActive(UIViewController* vc) {
-    return vc->presenting.lock() || vc->parent.lock() || (vc->view && vc->view->window.lock());
+    return vc->presenting.lock() || vc->parent.lock() || (vc->view && vc->view->window());
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void present(UIViewController* receiver, UIViewController* vc, bool animated, id
     platform::Transcript::shared().add("screen: presented " + vc->label() + " on " + receiver->label());
     vc->loadedView();
     if (context->view)
-        if (auto window = context->view->window.lock()) window->addSubview(vc->view.get());
+        if (auto window = context->view->window()) window->addSubview(vc->view.get());
 
     bool covers = coversPresenter(vc);
     willAppear(vc, animated);

@@ -23,12 +23,12 @@ objc::Ref<UIColor> UIActivityIndicatorView::effectiveColor() const {
 
 void UIActivityIndicatorView::startAnimating() {
     animating = true;
-    if (hidesWhenStopped) hidden = false;
+    if (hidesWhenStopped) setHidden(false);
 }
 
 void UIActivityIndicatorView::stopAnimating() {
     animating = false;
-    if (hidesWhenStopped) hidden = true;
+    if (hidesWhenStopped) setHidden(true);
 }
 
 namespace {
@@ -36,12 +36,12 @@ namespace {
 ObjectRef initWithStyle(id obj, SEL, long style) {
     auto& spinner = objc::self<UIActivityIndicatorView>(obj);
     spinner.style = style;
-    spinner.frame = {{0, 0}, UIActivityIndicatorView::sizeFor(style)};
+    spinner.setFrame({{0, 0}, UIActivityIndicatorView::sizeFor(style)});
     return obj;
 }
 ObjectRef initWithFrame(id obj, SEL, CGRect frame) {
     objc::self<UIActivityIndicatorView>(obj).style = UIActivityIndicatorView::defaultStyle();
-    objc::self<UIActivityIndicatorView>(obj).frame = frame;
+    objc::self<UIActivityIndicatorView>(obj).setFrame(frame);
     return obj;
 }
 ObjectRef init(id obj, SEL) { return initWithFrame(obj, nullptr, {}); }
@@ -58,7 +58,7 @@ bool hidesWhenStopped(id obj, SEL) { return objc::self<UIActivityIndicatorView>(
 void setHidesWhenStopped(id obj, SEL, bool on) {
     auto& spinner = objc::self<UIActivityIndicatorView>(obj);
     spinner.hidesWhenStopped = on;
-    if (!spinner.animating) spinner.hidden = on;
+    if (!spinner.animating) spinner.setHidden(on);
 }
 ObjectRef color(id obj, SEL) { return objc::self<UIActivityIndicatorView>(obj).effectiveColor(); }
 void setColor(id obj, SEL, id color) { objc::self<UIActivityIndicatorView>(obj).color = objc::as<UIColor>(color); }

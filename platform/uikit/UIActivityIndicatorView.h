@@ -22,7 +22,7 @@ struct UIActivityIndicatorView : UIView {
     bool hidesWhenStopped = true;
     objc::Ref<UIColor> color;  // nil: the style's colour
 
-    UIActivityIndicatorView() { hidden = true; }
+    UIActivityIndicatorView() { setHidden(true); }
     static Class cls();
     // The platform's default style for a spinner made from a frame: medium from
     // system 13.0, white before.

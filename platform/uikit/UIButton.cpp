@@ -111,7 +111,7 @@ void layoutSubviews(id obj, SEL) {
     button.applySolvedFrames();
     UILabel* label = button.existingTitleLabel();
     if (!label) return;
-    CGSize bounds = button.frame.size;
+    CGSize bounds = button.frame().size;
     CGSize text = label->fittingSize(0);
     text.width = std::min(text.width, bounds.width);
     label->setFrame(CGRectMake((bounds.width - text.width) / 2, (bounds.height - text.height) / 2, text.width, text.height));

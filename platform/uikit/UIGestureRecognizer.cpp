@@ -26,7 +26,7 @@ void recognize(UIGestureRecognizer* recognizer, GestureRecognizerState state) {
 
 bool longPress(UIView* view) {
     if (!view) return false;
-    for (auto& item : std::vector<objc::ObjectRef>(view->gestureRecognizers)) {
+    for (auto& item : std::vector<objc::ObjectRef>(view->gestureRecognizers())) {
         auto* recognizer = objc::as<UILongPressGestureRecognizer>(item.get());
         if (!recognizer || !recognizer->enabled) continue;
         recognize(recognizer, kGestureBegan);

@@ -10,7 +10,7 @@ namespace {
 ObjectRef initWithImage(id obj, SEL, id image) {
     auto* img = objc::as<UIImage>(image);
     objc::self<UIImageView>(obj).image = img;
-    if (img) objc::self<UIImageView>(obj).frame = CGRectMake(0, 0, img->width, img->height);
+    if (img) objc::self<UIImageView>(obj).setFrame(CGRectMake(0, 0, img->width, img->height));
     return obj;
 }
 ObjectRef initWithImageHighlighted(id obj, SEL cmd, id image, id highlighted) {

@@ -126,7 +126,7 @@ CGSize intrinsicContentSize(id obj, SEL) {
 // has changed that width: the second pass of its layout.
 void setFrame(id obj, SEL, CGRect frame) {
     UILabel& label = objc::self<UILabel>(obj);
-    double oldWidth = label.frame.size.width;
+    double oldWidth = label.frame().size.width;
     label.setFrame(frame);
     if (label.numberOfLines != 1 && label.preferredMaxLayoutWidth == 0 && frame.size.width != oldWidth)
         textChanged(obj);

@@ -35,10 +35,10 @@ void UINavigationController::push(UIViewController* vc, bool animated) {
     if (!vc) throw uikit::UIKitException("Application tried to push a nil view controller on " + label());
     if (objc::as<UINavigationController>(vc))
         throw uikit::UIKitException("Pushing a navigation controller is not supported");
-    if (vc->parent.lock() || vc->presenting.lock() || (vc->view && vc->view->window.lock()))
+    if (vc->parent.lock() || vc->presenting.lock() || (vc->view && vc->view->window()))
         throw uikit::UIKitException("Pushing a view controller that is already in use is not supported: " +
                                     vc->label());
-    bool onScreen = view && view->window.lock();
+    bool onScreen = view && view->window();
     Ref<UIViewController> previous = stack.empty() ? nullptr : stack.back();
     Ref<UIViewController> pushed(vc);
     stack.push_back(pushed);
@@ -56,7 +56,7 @@ void UINavigationController::push(UIViewController* vc, bool animated) {
 
 Ref<UIViewController> UINavigationController::pop(bool animated) {
     if (stack.size() < 2) return nullptr;
-    bool onScreen = view && view->window.lock();
+    bool onScreen = view && view->window();
     Ref<UIViewController> popped = stack.back();
     stack.pop_back();
     popped->parent = objc::WeakRef<UIViewController>();

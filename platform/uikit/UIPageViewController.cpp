@@ -45,12 +45,12 @@ void swapChild(UIPageViewController& pager, const Ref<UIViewController>& old, UI
     if (pager.pageContainer) {
         UIView* pageView = next->loadedView();
         pageView->setFrame(pager.pageContainer->bounds());
-        pageView->autoresizingMask = kFlexibleWidthAndHeight;
+        pageView->setAutoresizingMask(kFlexibleWidthAndHeight);
         pager.pageContainer->addSubview(pageView);
     }
 }
 
-bool onScreen(UIPageViewController& pager) { return pager.view && pager.view->window.lock(); }
+bool onScreen(UIPageViewController& pager) { return pager.view && pager.view->window(); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void loadView(id obj, SEL) {
     auto& pager = objc::self<UIPageViewController>(obj);
     pager.view = UIView::make(uikit::screenBounds());
     pager.pageContainer = UIView::make(pager.view->bounds());
-    pager.pageContainer->autoresizingMask = kFlexibleWidthAndHeight;
+    pager.pageContainer->setAutoresizingMask(kFlexibleWidthAndHeight);
     pager.view->addSubview(pager.pageContainer.get());
     if (Ref<UIViewController> page = pager.page) {
         pager.page = nullptr;

@@ -7,12 +7,12 @@ using objc::ObjectRef;
 Class UIScrollView::cls() { return objc::namedClass<"UIScrollView">(); }
 
 void UIScrollView::setContentOffset(CGPoint offset) {
-    if (offset == boundsOrigin) return;
-    boundsOrigin = offset;
+    if (offset == bounds().origin) return;
+    setBoundsOrigin(offset);
     setNeedsLayout();
 }
 
-CGFloat UIScrollView::maximumOffsetY() const { return std::max<CGFloat>(0, contentSize.height - frame.size.height); }
+CGFloat UIScrollView::maximumOffsetY() const { return std::max<CGFloat>(0, contentSize.height - frame().size.height); }
 
 namespace {
 

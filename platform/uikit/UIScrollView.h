@@ -10,7 +10,7 @@ struct UIScrollView : UIView {
     bool alwaysBounceVertical = false;
 
     static Class cls();
-    CGPoint contentOffset() const { return boundsOrigin; }
+    CGPoint contentOffset() const { return bounds().origin; }
     // Moves the content; subviews are laid out again for what is now in view.
     void setContentOffset(CGPoint offset);
     // The offset at the far end of the content (never below zero).

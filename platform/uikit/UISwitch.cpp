@@ -14,7 +14,7 @@ namespace {
 
 // A switch keeps its own size whatever frame it is given, as on a device.
 ObjectRef initWithFrame(id obj, SEL, CGRect frame) {
-    objc::self<UISwitch>(obj).frame = {frame.origin, UISwitch::kSize};
+    objc::self<UISwitch>(obj).setFrame({frame.origin, UISwitch::kSize});
     return obj;
 }
 ObjectRef init(id obj, SEL) { return initWithFrame(obj, nullptr, {}); }

@@ -17,7 +17,7 @@ std::vector<objc::Ref<UIViewController>> UITabBarController::visibleChildren() c
 
 void UITabBarController::select(UIViewController* vc) {
     if (vc == selected.get()) return;
-    bool onScreen = view && view->window.lock();
+    bool onScreen = view && view->window();
     objc::Ref<UIViewController> old = selected;
     if (onScreen && old) uikit::disappear(old.get(), false);
     selected = vc;

@@ -146,7 +146,7 @@ CGFloat UITableView::titleHeight(const std::optional<std::string>& title) {
     if (!titleMeasure_) titleMeasure_ = UITableViewHeaderFooterView::make();
     titleMeasure_->label()->text = *title;
     CGFloat least = grouped ? uikit::kGroupedTitleHeight : uikit::kPlainTitleHeight;
-    return std::max(least, titleMeasure_->titleHeight(frame.size.width));
+    return std::max(least, titleMeasure_->titleHeight(frame().size.width));
 }
 
 void UITableView::placeOffsets() {
@@ -155,12 +155,12 @@ void UITableView::placeOffsets() {
         slot.y = y;
         y += slot.height;
     }
-    contentSize = {frame.size.width, y};
+    contentSize = {frame().size.width, y};
 }
 
 // The slots that show in the bounds, as [first, last).
 std::pair<std::size_t, std::size_t> UITableView::slotsInView() const {
-    CGFloat top = boundsOrigin.y, bottom = top + frame.size.height;
+    CGFloat top = bounds().origin.y, bottom = top + frame().size.height;
     // A slot of no height at the top edge counts as in view, so an estimate of nothing is still measured.
     auto first = std::partition_point(slots_.begin(), slots_.end(), [&](const Slot& s) {
         return s.y + s.height < top || (s.height > 0 && s.y + s.height <= top);
@@ -254,7 +254,7 @@ Ref<UIView> UITableView::sectionViewFor(const Slot& slot) {
 
 CGFloat UITableView::measure(UIView* view, CGFloat fallback) {
     CGSize size = objc::send<CGSize>(view, SEL_("systemLayoutSizeFittingSize:withHorizontalFittingPriority:verticalFittingPriority:"),
-                                     CGSize{frame.size.width, 0}, uikit::kPriorityRequired, uikit::kPriorityFittingSizeLevel);
+                                     CGSize{frame().size.width, 0}, uikit::kPriorityRequired, uikit::kPriorityFittingSizeLevel);
     return size.height > 0 ? size.height : fallback;
 }
 
@@ -267,7 +267,7 @@ void UITableView::measureSlot(Slot& slot) {
     auto view = sectionViewFor(slot);
     bool own = view && objc::as<UITableViewHeaderFooterView>(view.get()) &&
                objc::as<UITableViewHeaderFooterView>(view.get())->reuseIdentifier == kTitleViewIdentifier;
-    slot.height = view && !own ? measure(view.get(), view->frame.size.height) : titleHeight(titleOf(slot));
+    slot.height = view && !own ? measure(view.get(), view->frame().size.height) : titleHeight(titleOf(slot));
 }
 
 void UITableView::layoutRows() {
@@ -291,19 +291,19 @@ void UITableView::layoutRows() {
     }
     auto range = slotsInView();
     recycleOutside(range);
-    CGFloat width = frame.size.width;
+    CGFloat width = frame().size.width;
     for (std::size_t i = range.first; i < range.second; ++i) {
         const Slot& slot = slots_[i];
         if (slot.height <= 0) continue;
         Ref<UIView> view = slot.kind == SlotKind::Row ? Ref<UIView>(cellFor(slot)) : sectionViewFor(slot);
         if (!view) continue;
-        if (view->superview.lock().get() != this) addSubview(view.get());
+        if (view->superview().get() != this) addSubview(view.get());
         objc::send(view.get(), SEL_("setFrame:"), CGRectMake(0, slot.y, width, slot.height));
     }
     // Cells a reload put back in the pool and no row took again are out of view now.
     for (auto& [identifier, pool] : cellPool_)
         for (auto& cell : pool)
-            if (cell->superview.lock().get() == this) cell->removeFromSuperview();
+            if (cell->superview().get() == this) cell->removeFromSuperview();
 }
 
 void UITableView::widthChanged() {
@@ -391,7 +391,7 @@ std::optional<CGRect> UITableView::rectForRow(Path path) {
     if (!loaded_) rebuild();
     for (const Slot& slot : slots_)
         if (slot.kind == SlotKind::Row && slot.section == path.first && slot.row == path.second)
-            return CGRectMake(0, slot.y, frame.size.width, slot.height);
+            return CGRectMake(0, slot.y, frame().size.width, slot.height);
     return std::nullopt;
 }
 
@@ -401,12 +401,12 @@ void UITableView::scrollRowIntoView(Path path) {
         layoutRows();
         auto rect = rectForRow(path);
         if (!rect) return;
-        CGFloat top = boundsOrigin.y, height = frame.size.height, y = top;
+        CGFloat top = bounds().origin.y, height = frame().size.height, y = top;
         if (rect->origin.y < top) y = rect->origin.y;
         else if (CGRectGetMaxY(*rect) > top + height) y = CGRectGetMaxY(*rect) - height;
         y = std::clamp<CGFloat>(y, 0, maximumOffsetY());
         if (y == top) return;
-        setContentOffset({boundsOrigin.x, y});
+        setContentOffset({bounds().origin.x, y});
     }
     layoutRows();
 }
@@ -443,7 +443,7 @@ ObjectRef initWithFrameStyle(id obj, SEL, CGRect frame, long style) {
 ObjectRef initWithFrame(id obj, SEL, CGRect frame) { return initWithFrameStyle(obj, nullptr, frame, uikit::kTableStylePlain); }
 // A new width measures self-sizing rows and titles again.
 void setFrame(id obj, SEL, CGRect frame) {
-    bool wider = frame.size.width != table(obj).frame.size.width;
+    bool wider = frame.size.width != table(obj).frame().size.width;
     table(obj).setFrame(frame);
     if (wider) table(obj).widthChanged();
 }

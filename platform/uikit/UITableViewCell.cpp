@@ -16,14 +16,14 @@ constexpr CGRect kInitialFrame{{0, 0}, {320, 44}};  // before a table places it
 
 Class UITableViewCell::cls() { return objc::namedClass<"UITableViewCell">(); }
 
-UITableViewCell::UITableViewCell() { frame = kInitialFrame; }
+UITableViewCell::UITableViewCell() { setFrame(kInitialFrame); }
 
 UIView* UITableViewCell::content() {
     if (contentView) return contentView.get();
-    contentView = UIView::make(CGRect{{0, 0}, frame.size});
-    contentView->autoresizingMask = kFlexibleWidthAndHeight;
+    contentView = UIView::make(CGRect{{0, 0}, frame().size});
+    contentView->setAutoresizingMask(kFlexibleWidthAndHeight);
     CGFloat side = platform::Device::shared().idiom == platform::Device::Idiom::Pad ? 20 : 16;
-    contentView->explicitLayoutMargins = UIEdgeInsets{uikit::kCellVerticalMargin, side, uikit::kCellVerticalMargin, side};
+    contentView->setLayoutMargins(UIEdgeInsets{uikit::kCellVerticalMargin, side, uikit::kCellVerticalMargin, side});
     addSubview(contentView.get());
     return contentView.get();
 }
@@ -39,11 +39,11 @@ UILabel* UITableViewCell::label() {
 
 void UITableViewCell::layoutContent() {
     CGFloat accessory = accessoryType == uikit::kAccessoryNone ? 0 : uikit::kAccessoryWidth;
-    CGSize size = frame.size;
+    CGSize size = frame().size;
     objc::send(content(), SEL_("setFrame:"), CGRectMake(0, 0, std::max<CGFloat>(0, size.width - accessory), size.height));
     if (textLabel) {
         UIEdgeInsets m = contentView->layoutMargins();
-        CGSize inner = contentView->frame.size;
+        CGSize inner = contentView->frame().size;
         objc::send(textLabel.get(), SEL_("setFrame:"),
                    CGRectMake(m.left, 0, std::max<CGFloat>(0, inner.width - m.left - m.right), inner.height));
     }
@@ -51,8 +51,8 @@ void UITableViewCell::layoutContent() {
 
 // Wrapping labels under `view` placed by constraints: their heights depend on their widths.
 static void wrappingLabels(UIView* view, std::vector<UILabel*>& out) {
-    for (auto& child : view->subviews) {
-        if (auto* label = objc::as<UILabel>(child.get()); label && label->numberOfLines != 1 && !label->translatesAutoresizingMaskIntoConstraints)
+    for (auto& child : view->subviews()) {
+        if (auto* label = objc::as<UILabel>(child.get()); label && label->numberOfLines != 1 && !label->translatesAutoresizingMaskIntoConstraints())
             out.push_back(label);
         wrappingLabels(child.get(), out);
     }
@@ -66,23 +66,23 @@ CGSize UITableViewCell::fittingSize(CGSize target, double horizontalPriority, do
     CGFloat height;
     {
         uikit::LayoutEngine fitting(inner, uikit::LayoutEngine::Fitting{{width, target.height}, horizontalPriority, verticalPriority});
-        fitting.solve();
+        markMovedSubviews(fitting.solve());
         // The second pass: each wrapping label takes the width the first gave it, and so its height.
         std::vector<UILabel*> labels;
         wrappingLabels(inner, labels);
         bool widthsChanged = false;
         for (UILabel* label : labels) {
             CGFloat given = label->layoutVars.width.value();
-            if (given == label->frame.size.width) continue;
-            label->frame.size.width = given;
+            if (given == label->frame().size.width) continue;
+            label->setFittingWidth(given);
             fitting.intrinsicSizeChanged(label);
             widthsChanged = true;
         }
-        if (widthsChanged) fitting.solve();
+        if (widthsChanged) markMovedSubviews(fitting.solve());
         height = inner->layoutVars.height.value();
     }
     // The fitting engine wrote into unknowns this tree's own engine also holds.
-    if (auto* engine = root()->engine.get()) engine->refreshValues();
+    if (auto* engine = layoutEngine()) engine->refreshValues();
     return {target.width, height};
 }
 

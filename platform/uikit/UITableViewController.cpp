@@ -22,7 +22,7 @@ void loadView(id obj, SEL) {
     auto table = objc::make<UITableView>(UITableView::cls());
     table->style = vc.tableStyle;
     objc::send(table, SEL_("setFrame:"), uikit::screenBounds());
-    table->autoresizingMask = kFlexibleWidthAndHeight;
+    table->setAutoresizingMask(kFlexibleWidthAndHeight);
     objc::send(table, SEL_("setDataSource:"), obj);
     objc::send(table, SEL_("setDelegate:"), obj);
     vc.view = table;

@@ -22,12 +22,12 @@ objc::Ref<UITableViewHeaderFooterView> UITableViewHeaderFooterView::make(const s
 
 UIView* UITableViewHeaderFooterView::content() {
     if (contentView) return contentView.get();
-    contentView = UIView::make(CGRect{{0, 0}, frame.size});
-    contentView->autoresizingMask = kFlexibleWidthAndHeight;
+    contentView = UIView::make(CGRect{{0, 0}, frame().size});
+    contentView->setAutoresizingMask(kFlexibleWidthAndHeight);
     // The section's side margins, as a cell's, on the view and its content view alike.
     CGFloat side = platform::Device::shared().idiom == platform::Device::Idiom::Pad ? 20 : 16;
-    explicitLayoutMargins = UIEdgeInsets{6, side, 6, side};
-    contentView->explicitLayoutMargins = explicitLayoutMargins;
+    setLayoutMargins(UIEdgeInsets{6, side, 6, side});
+    contentView->setLayoutMargins(layoutMargins());
     addSubview(contentView.get());
     return contentView.get();
 }
@@ -69,7 +69,7 @@ void layoutSubviews(id obj, SEL) {
     objc::send(view.content(), SEL_("setFrame:"), view.bounds());
     if (view.textLabel) {
         UIEdgeInsets m = view.contentView->layoutMargins();
-        CGSize size = view.contentView->frame.size;
+        CGSize size = view.contentView->frame().size;
         objc::send(view.textLabel.get(), SEL_("setFrame:"),
                    CGRectMake(m.left, m.top, std::max<CGFloat>(0, size.width - m.left - m.right),
                               std::max<CGFloat>(0, size.height - m.top - m.bottom)));
@@ -78,7 +78,7 @@ void layoutSubviews(id obj, SEL) {
 // Fits the content view, as a cell does: a custom view's constraints decide.
 CGSize fittingSize(id obj, SEL, CGSize target, double horizontal, double vertical) {
     auto& view = objc::self<UITableViewHeaderFooterView>(obj);
-    objc::send(obj, SEL_("setFrame:"), CGRect{view.frame.origin, {target.width, view.frame.size.height}});
+    objc::send(obj, SEL_("setFrame:"), CGRect{view.frame().origin, {target.width, view.frame().size.height}});
     view.layoutIfNeeded();
     return {target.width, view.content()->systemLayoutSizeFitting(target, horizontal, vertical).height};
 }

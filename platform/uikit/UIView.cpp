@@ -20,7 +20,7 @@ Class UIView::cls() { return objc::namedClass<"UIView">(); }
 
 objc::Ref<UIView> UIView::make(CGRect frame) {
     auto view = objc::make<UIView>(cls());
-    view->frame = frame;
+    view->frame_ = frame;
     return view;
 }
 
@@ -43,40 +43,50 @@ void scheduleLayout(UIView* window) {
 
 UIView* hostWindow(UIView* view) {
     if (auto* own = dynamic_cast<UIWindow*>(view)) return own;
-    return view->window.lock().get();
+    return view->window().get();
 }
 
 bool usesConstraints(const UIView* view) {
-    if (!view->translatesAutoresizingMaskIntoConstraints || !view->constraints.empty()) return true;
-    return std::any_of(view->subviews.begin(), view->subviews.end(), [](auto& v) { return usesConstraints(v.get()); });
-}
-
-// The tree's engine, built when the tree first needs one, with what changed solved.
-uikit::LayoutEngine* solvedEngine(UIView* root) {
-    if (!root->engine) {
-        if (!usesConstraints(root)) return nullptr;
-        root->engine = std::make_unique<uikit::LayoutEngine>(root);
-    }
-    root->engine->solve();
-    return root->engine.get();
+    if (!view->translatesAutoresizingMaskIntoConstraints() || !view->constraints().empty()) return true;
+    auto& children = view->subviews();
+    return std::any_of(children.begin(), children.end(), [](auto& v) { return usesConstraints(v.get()); });
 }
 
 bool anyNeedsLayout(const UIView* view) {
-    if (view->needsLayout) return true;
-    return std::any_of(view->subviews.begin(), view->subviews.end(), [](auto& v) { return anyNeedsLayout(v.get()); });
-}
-
-void layoutBelow(UIView* view) {
-    objc::Ref<UIView> keep(view);
-    if (view->needsLayout) {
-        view->needsLayout = false;
-        objc::send(view, SEL_("layoutSubviews"));
-    }
-    auto children = view->subviews;  // layoutSubviews may change the list
-    for (auto& child : children) layoutBelow(child.get());
+    if (view->needsLayout()) return true;
+    auto& children = view->subviews();
+    return std::any_of(children.begin(), children.end(), [](auto& v) { return anyNeedsLayout(v.get()); });
 }
 
 }  // namespace
+
+uikit::LayoutEngine* UIView::solvedEngine() {
+    UIView* top = root();
+    if (!top->engine_) {
+        if (!usesConstraints(top)) return nullptr;
+        top->engine_ = std::make_unique<uikit::LayoutEngine>(top);
+    }
+    markMovedSubviews(top->engine_->solve());
+    return top->engine_.get();
+}
+
+void UIView::markMovedSubviews(const std::vector<UIView*>& views) {
+    for (UIView* view : views) view->needsLayout_ = true;
+}
+
+void UIView::layoutBelow() {
+    objc::Ref<UIView> keep(this);
+    if (needsLayout_) {
+        needsLayout_ = false;
+        objc::send(this, SEL_("layoutSubviews"));
+    }
+    auto children = subviews_;  // layoutSubviews may change the list
+    for (auto& child : children) child->layoutBelow();
+}
+
+objc::Ref<UIWindow> UIView::window() const { return window_.lock(); }
+
+uikit::LayoutEngine* UIView::layoutEngine() { return root()->engine_.get(); }
 
 namespace uikit {
 void layoutPendingWindows() {
@@ -89,24 +99,24 @@ void layoutPendingWindows() {
 
 UIView* UIView::root() {
     UIView* top = this;
-    while (auto up = top->superview.lock()) top = up.get();
+    while (auto up = top->superview_.lock()) top = up.get();
     return top;
 }
 
 bool UIView::contains(const UIView* view) const {
-    for (auto v = objc::Ref<UIView>(const_cast<UIView*>(view)); v; v = v->superview.lock())
+    for (auto v = objc::Ref<UIView>(const_cast<UIView*>(view)); v; v = v->superview_.lock())
         if (v.get() == this) return true;
     return false;
 }
 
 CGRect UIView::frameInRoot() {
-    CGRect out = frame;
-    for (auto up = superview.lock(); up; up = up->superview.lock()) {
-        out.origin.x -= up->boundsOrigin.x;
-        out.origin.y -= up->boundsOrigin.y;
-        if (up->superview.lock()) {  // the root's own origin is outside its coordinates
-            out.origin.x += up->frame.origin.x;
-            out.origin.y += up->frame.origin.y;
+    CGRect out = frame_;
+    for (auto up = superview_.lock(); up; up = up->superview_.lock()) {
+        out.origin.x -= up->boundsOrigin_.x;
+        out.origin.y -= up->boundsOrigin_.y;
+        if (up->superview_.lock()) {  // the root's own origin is outside its coordinates
+            out.origin.x += up->frame_.origin.x;
+            out.origin.y += up->frame_.origin.y;
         }
     }
     return out;
@@ -116,23 +126,31 @@ void UIView::addSubview(UIView* view) {
     if (!view || view == this || view->contains(this)) return;
     objc::Ref<UIView> keep(view);
     view->removeFromSuperview();
-    subviews.push_back(keep);
-    view->superview = this;
-    view->engine.reset();  // its tree joins this one
+    subviews_.push_back(keep);
+    view->superview_ = this;
+    view->engine_.reset();  // its tree joins this one
     invalidateLayoutEngine();
-    view->needsLayout = true;
+    view->needsLayout_ = true;
     setNeedsLayout();
     auto* ownWindow = dynamic_cast<UIWindow*>(this);
-    view->moveToWindow(ownWindow ? ownWindow : window.lock().get());
+    view->moveToWindow(ownWindow ? ownWindow : window_.lock().get());
+}
+
+void UIView::insertSubview(UIView* view, long index) {
+    if (!view) return;
+    addSubview(view);
+    if (view->superview_.lock().get() != this) return;
+    auto at = std::clamp<long>(index, 0, static_cast<long>(subviews_.size()) - 1);
+    std::rotate(subviews_.begin() + at, subviews_.end() - 1, subviews_.end());
 }
 
 void UIView::removeFromSuperview() {
     objc::Ref<UIView> keep(this);  // the superview may hold the last reference
-    if (auto parent = superview.lock()) {
+    if (auto parent = superview_.lock()) {
         parent->invalidateLayoutEngine();
         // Constraints between the leaving tree and the rest leave with it.
-        for (auto a = parent; a; a = a->superview.lock()) {
-            auto installed = a->constraints;
+        for (auto a = parent; a; a = a->superview_.lock()) {
+            auto installed = a->constraints_;
             for (auto& c : installed) {
                 for (id item : {c->firstItem.lock().get(), c->secondItem.lock().get()}) {
                     UIView* owner = uikit::owningView(item);
@@ -143,69 +161,55 @@ void UIView::removeFromSuperview() {
                 }
             }
         }
-        std::erase_if(parent->subviews, [&](auto& v) { return v.get() == this; });
+        std::erase_if(parent->subviews_, [&](auto& v) { return v.get() == this; });
         parent->setNeedsLayout();
     }
-    superview = objc::WeakRef<UIView>();
+    superview_ = objc::WeakRef<UIView>();
     moveToWindow(nullptr);
 }
 
 void UIView::moveToWindow(UIWindow* newWindow) {
-    if (window.lock().get() == newWindow) return;
-    window = newWindow;
+    if (window_.lock().get() == newWindow) return;
+    window_ = newWindow;
     objc::send(this, SEL_("didMoveToWindow"));
-    auto children = subviews;  // a callback may change the list
+    auto children = subviews_;  // a callback may change the list
     for (auto& child : children) child->moveToWindow(newWindow);
 }
 
 void UIView::setFrame(CGRect newFrame) {
-    if (newFrame == frame) return;
-    CGRect old = frame;
-    frame = newFrame;
+    if (newFrame == frame_) return;
+    CGRect old = frame_;
+    frame_ = newFrame;
     if (!(old.size == newFrame.size)) {
         resizeSubviews(old.size);
         setNeedsLayout();
     }
-    if (translatesAutoresizingMaskIntoConstraints || !superview.lock()) {
-        if (auto* engine = root()->engine.get()) {
+    if (translatesAutoresizingMask_ || !superview_.lock()) {
+        if (auto* engine = layoutEngine()) {
             engine->frameChanged(this);
             if (auto* w = hostWindow(this)) scheduleLayout(w);
         }
     }
 }
 
-// Each subview that translates its autoresizing mask follows the new size, its
-// flexible parts sharing the change in proportion to their sizes.
+// Each subview that translates its autoresizing mask follows the new size.
 void UIView::resizeSubviews(CGSize oldSize) {
-    auto children = subviews;
+    double dw = frame_.size.width - oldSize.width, dh = frame_.size.height - oldSize.height;
+    auto children = subviews_;
     for (auto& child : children) {
-        unsigned long mask = child->autoresizingMask;
-        if (!child->translatesAutoresizingMaskIntoConstraints || mask == 0) continue;
-        auto follow = [](double start, double size, double oldSuper, double newSuper, bool a, bool b, bool c) {
-            double end = oldSuper - start - size;
-            double parts[3] = {a ? start : 0, b ? size : 0, c ? end : 0};
-            int flexible = int(a) + int(b) + int(c);
-            double total = parts[0] + parts[1] + parts[2];
-            double delta = newSuper - oldSuper;
-            auto share = [&](bool flex, double part) {
-                if (!flex) return 0.0;
-                return delta * (std::abs(total) > 1e-9 ? part / total : 1.0 / flexible);
-            };
-            return std::pair(start + share(a, parts[0]), size + share(b, parts[1]));
-        };
-        CGRect f = child->frame;
-        auto [x, w] = follow(f.origin.x, f.size.width, oldSize.width, frame.size.width, mask & uikit::kFlexibleLeftMargin,
-                             mask & uikit::kFlexibleWidth, mask & uikit::kFlexibleRightMargin);
-        auto [y, h] = follow(f.origin.y, f.size.height, oldSize.height, frame.size.height,
-                             mask & uikit::kFlexibleTopMargin, mask & uikit::kFlexibleHeight,
-                             mask & uikit::kFlexibleBottomMargin);
-        objc::send(child.get(), SEL_("setFrame:"), CGRectMake(x, y, w, h));
+        unsigned long mask = child->autoresizingMask_;
+        if (!child->translatesAutoresizingMask_ || mask == 0) continue;
+        CGRect f = child->frame_;
+        auto [x, y] = uikit::autoresizing(mask, f, oldSize);
+        objc::send(child.get(), SEL_("setFrame:"),
+                   CGRectMake(f.origin.x + dw * x.startShare, f.origin.y + dh * y.startShare,
+                              f.size.width + dw * x.sizeShare, f.size.height + dh * y.sizeShare));
     }
 }
 
 UIEdgeInsets UIView::layoutMargins() const {
-    if (explicitLayoutMargins) return *explicitLayoutMargins;
-    if (isViewControllerRoot) {
+    if (explicitLayoutMargins_) return *explicitLayoutMargins_;
+    if (isViewControllerRoot_) {
         CGFloat side = platform::Device::shared().idiom == platform::Device::Idiom::Pad ? 20 : 16;
         return {0, side, 0, side};
     }
@@ -213,28 +217,84 @@ UIEdgeInsets UIView::layoutMargins() const {
 }
 
 void UIView::setLayoutMargins(UIEdgeInsets margins) {
-    explicitLayoutMargins = margins;
-    if (marginsGuide) invalidateLayoutEngine();
+    explicitLayoutMargins_ = margins;
+    if (marginsGuide_) invalidateLayoutEngine();
 }
 
 UILayoutGuide* UIView::layoutMarginsGuide() {
-    if (!marginsGuide) {
-        marginsGuide = UILayoutGuide::make(this, UILayoutGuide::Kind::Margins);
+    if (!marginsGuide_) {
+        marginsGuide_ = UILayoutGuide::make(this, UILayoutGuide::Kind::Margins);
         invalidateLayoutEngine();
     }
-    return marginsGuide.get();
+    return marginsGuide_.get();
 }
 
 UILayoutGuide* UIView::safeAreaLayoutGuide() {
-    if (!safeAreaGuide) {
-        safeAreaGuide = UILayoutGuide::make(this, UILayoutGuide::Kind::SafeArea);
+    if (!safeAreaGuide_) {
+        safeAreaGuide_ = UILayoutGuide::make(this, UILayoutGuide::Kind::SafeArea);
         invalidateLayoutEngine();
     }
-    return safeAreaGuide.get();
+    return safeAreaGuide_.get();
+}
+
+void UIView::addLayoutGuide(UILayoutGuide* guide) {
+    if (!guide) return;
+    guide->owningView = this;
+    layoutGuides_.emplace_back(guide);
+    invalidateLayoutEngine();
+}
+
+void UIView::setBounds(CGRect newBounds) {
+    boundsOrigin_ = newBounds.origin;
+    CGPoint c = center();
+    setFrame(CGRectMake(c.x - newBounds.size.width / 2, c.y - newBounds.size.height / 2, newBounds.size.width,
+                        newBounds.size.height));
+}
+
+void UIView::setCenter(CGPoint c) {
+    CGSize s = frame_.size;
+    setFrame(CGRectMake(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height));
+}
+
+void UIView::addGestureRecognizer(id recognizer) {
+    if (!recognizer) return;
+    gestureRecognizers_.emplace_back(recognizer);
+    objc::send(recognizer, SEL_("setView:"), static_cast<id>(this));
+}
+
+void UIView::setTranslatesAutoresizingMaskIntoConstraints(bool on) {
+    if (translatesAutoresizingMask_ == on) return;
+    translatesAutoresizingMask_ = on;
+    invalidateLayoutEngine();
+}
+
+void UIView::setAutoresizingMask(unsigned long mask) {
+    autoresizingMask_ = mask;
+    if (translatesAutoresizingMask_) invalidateLayoutEngine();
+}
+
+void UIView::setContentHuggingPriority(double priority, long axis) {
+    double& slot = huggingPriority_[axisIndex(axis)];
+    if (slot == priority) return;
+    slot = priority;
+    invalidateLayoutEngine();
+}
+
+void UIView::setCompressionResistancePriority(double priority, long axis) {
+    double& slot = compressionPriority_[axisIndex(axis)];
+    if (slot == priority) return;
+    slot = priority;
+    invalidateLayoutEngine();
+}
+
+void UIView::installConstraint(NSLayoutConstraint* constraint) { constraints_.emplace_back(constraint); }
+
+void UIView::uninstallConstraint(const NSLayoutConstraint* constraint) {
+    std::erase_if(constraints_, [&](auto& c) { return c.get() == constraint; });
 }
 
 void UIView::setNeedsLayout() {
-    needsLayout = true;
+    needsLayout_ = true;
     if (auto* w = hostWindow(this)) scheduleLayout(w);
 }
 
@@ -247,32 +307,32 @@ void UIView::layoutIfNeeded() {
     // A layoutSubviews may change what the engine solves (a label learning its
     // width); a few rounds settle it, as on a device.
     for (int round = 0; round < 4; ++round) {
-        solvedEngine(root());
+        solvedEngine();
         if (!anyNeedsLayout(this)) return;
-        layoutBelow(this);
+        layoutBelow();
     }
 }
 
 void UIView::applySolvedFrames() {
-    if (!solvedEngine(root())) return;
-    auto children = subviews;
+    if (!solvedEngine()) return;
+    auto children = subviews_;
     for (auto& child : children) {
-        auto* engine = root()->engine.get();
-        if (!engine || child->translatesAutoresizingMaskIntoConstraints || !engine->includes(child.get())) continue;
+        auto* engine = layoutEngine();
+        if (!engine || child->translatesAutoresizingMask_ || !engine->includes(child.get())) continue;
         CGRect solved = engine->solvedFrame(child.get());
-        if (solved != child->frame) objc::send(child.get(), SEL_("setFrame:"), solved);
+        if (solved != child->frame_) objc::send(child.get(), SEL_("setFrame:"), solved);
     }
 }
 
 void UIView::invalidateLayoutEngine() {
     UIView* top = root();
-    top->engine.reset();
+    top->engine_.reset();
     if (auto* w = hostWindow(top)) scheduleLayout(w);
 }
 
 void UIView::invalidateIntrinsicContentSize() {
     UIView* top = root();
-    if (top->engine) top->engine->intrinsicSizeChanged(this);
+    if (top->engine_) top->engine_->intrinsicSizeChanged(this);
     if (auto* w = hostWindow(top)) scheduleLayout(w);
 }
 
@@ -280,95 +340,62 @@ CGSize UIView::systemLayoutSizeFitting(CGSize target, double horizontalPriority,
     objc::Ref<UIView> keep(this);
     {
         uikit::LayoutEngine fitting(this, uikit::LayoutEngine::Fitting{target, horizontalPriority, verticalPriority});
-        fitting.solve();
+        markMovedSubviews(fitting.solve());
     }
     CGSize size{layoutVars.width.value(), layoutVars.height.value()};
     // The fitting engine wrote into unknowns this tree's own engine also holds.
-    if (auto* engine = root()->engine.get()) engine->refreshValues();
+    if (auto* engine = layoutEngine()) engine->refreshValues();
     return size;
 }
 
 namespace {
 
 ObjectRef initWithFrame(id obj, SEL, CGRect frame) {
-    objc::self<UIView>(obj).frame = frame;
+    objc::self<UIView>(obj).setFrame(frame);
     return obj;
 }
-CGRect frame(id obj, SEL) { return objc::self<UIView>(obj).frame; }
+CGRect frame(id obj, SEL) { return objc::self<UIView>(obj).frame(); }
 void setFrame(id obj, SEL, CGRect f) { objc::self<UIView>(obj).setFrame(f); }
 CGRect bounds(id obj, SEL) { return objc::self<UIView>(obj).bounds(); }
-// A new size keeps the centre, as on a device.
-void setBounds(id obj, SEL, CGRect b) {
-    auto& v = objc::self<UIView>(obj);
-    v.boundsOrigin = b.origin;
-    CGPoint c{CGRectGetMidX(v.frame), CGRectGetMidY(v.frame)};
-    v.setFrame(CGRectMake(c.x - b.size.width / 2, c.y - b.size.height / 2, b.size.width, b.size.height));
-}
-CGPoint center(id obj, SEL) { return {CGRectGetMidX(objc::self<UIView>(obj).frame), CGRectGetMidY(objc::self<UIView>(obj).frame)}; }
-void setCenter(id obj, SEL, CGPoint c) {
-    CGSize s = objc::self<UIView>(obj).frame.size;
-    objc::self<UIView>(obj).setFrame(CGRectMake(c.x - s.width / 2, c.y - s.height / 2, s.width, s.height));
-}
-bool isHidden(id obj, SEL) { return objc::self<UIView>(obj).hidden; }
-void setHidden(id obj, SEL, bool h) { objc::self<UIView>(obj).hidden = h; }
-bool isOpaque(id obj, SEL) { return objc::self<UIView>(obj).opaque; }
-void setOpaque(id obj, SEL, bool on) { objc::self<UIView>(obj).opaque = on; }
-bool clipsToBounds(id obj, SEL) { return objc::self<UIView>(obj).clipsToBounds; }
-void setClipsToBounds(id obj, SEL, bool on) { objc::self<UIView>(obj).clipsToBounds = on; }
-bool isUserInteractionEnabled(id obj, SEL) { return objc::self<UIView>(obj).userInteractionEnabled; }
-void setUserInteractionEnabled(id obj, SEL, bool on) { objc::self<UIView>(obj).userInteractionEnabled = on; }
-ObjectRef backgroundColor(id obj, SEL) { return objc::self<UIView>(obj).backgroundColor; }
-void setBackgroundColor(id obj, SEL, id color) { objc::self<UIView>(obj).backgroundColor = color; }
+void setBounds(id obj, SEL, CGRect b) { objc::self<UIView>(obj).setBounds(b); }
+CGPoint center(id obj, SEL) { return objc::self<UIView>(obj).center(); }
+void setCenter(id obj, SEL, CGPoint c) { objc::self<UIView>(obj).setCenter(c); }
+bool isHidden(id obj, SEL) { return objc::self<UIView>(obj).isHidden(); }
+void setHidden(id obj, SEL, bool h) { objc::self<UIView>(obj).setHidden(h); }
+bool isOpaque(id obj, SEL) { return objc::self<UIView>(obj).isOpaque(); }
+void setOpaque(id obj, SEL, bool on) { objc::self<UIView>(obj).setOpaque(on); }
+bool clipsToBounds(id obj, SEL) { return objc::self<UIView>(obj).clipsToBounds(); }
+void setClipsToBounds(id obj, SEL, bool on) { objc::self<UIView>(obj).setClipsToBounds(on); }
+bool isUserInteractionEnabled(id obj, SEL) { return objc::self<UIView>(obj).isUserInteractionEnabled(); }
+void setUserInteractionEnabled(id obj, SEL, bool on) { objc::self<UIView>(obj).setUserInteractionEnabled(on); }
+ObjectRef backgroundColor(id obj, SEL) { return objc::self<UIView>(obj).backgroundColor(); }
+void setBackgroundColor(id obj, SEL, id color) { objc::self<UIView>(obj).setBackgroundColor(color); }
 void addSubview(id obj, SEL, id view) {
     if (auto* v = objc::as<UIView>(view)) objc::self<UIView>(obj).addSubview(v);
 }
 void insertSubviewAtIndex(id obj, SEL, id view, long index) {
-    auto* v = objc::as<UIView>(view);
-    auto& parent = objc::self<UIView>(obj);
-    if (!v) return;
-    parent.addSubview(v);
-    if (v->superview.lock().get() != &parent) return;
-    auto& list = parent.subviews;
-    auto at = std::clamp<long>(index, 0, static_cast<long>(list.size()) - 1);
-    std::rotate(list.begin() + at, list.end() - 1, list.end());
+    objc::self<UIView>(obj).insertSubview(objc::as<UIView>(view), index);
 }
 void removeFromSuperview(id obj, SEL) { objc::self<UIView>(obj).removeFromSuperview(); }
 ObjectRef subviews(id obj, SEL) {
-    std::vector<ObjectRef> items(objc::self<UIView>(obj).subviews.begin(), objc::self<UIView>(obj).subviews.end());
-    return NSArray::make(std::move(items));
+    auto& children = objc::self<UIView>(obj).subviews();
+    return NSArray::make(std::vector<ObjectRef>(children.begin(), children.end()));
 }
-ObjectRef superview(id obj, SEL) { return objc::self<UIView>(obj).superview.lock(); }
-ObjectRef window(id obj, SEL) { return objc::self<UIView>(obj).window.lock(); }
+ObjectRef superview(id obj, SEL) { return objc::self<UIView>(obj).superview(); }
+ObjectRef window(id obj, SEL) { return objc::self<UIView>(obj).window(); }
 void didMoveToWindow(id, SEL) {}
-void addGestureRecognizer(id obj, SEL, id recognizer) {
-    if (!recognizer) return;
-    objc::self<UIView>(obj).gestureRecognizers.emplace_back(recognizer);
-    objc::send(recognizer, SEL_("setView:"), obj);
-}
+void addGestureRecognizer(id obj, SEL, id recognizer) { objc::self<UIView>(obj).addGestureRecognizer(recognizer); }
 
-bool translates(id obj, SEL) { return objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints; }
-void setTranslates(id obj, SEL, bool on) {
-    if (objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints == on) return;
-    objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints = on;
-    objc::self<UIView>(obj).invalidateLayoutEngine();
-}
-unsigned long autoresizingMask(id obj, SEL) { return objc::self<UIView>(obj).autoresizingMask; }
-void setAutoresizingMask(id obj, SEL, unsigned long mask) {
-    objc::self<UIView>(obj).autoresizingMask = mask;
-    if (objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints) objc::self<UIView>(obj).invalidateLayoutEngine();
-}
+bool translates(id obj, SEL) { return objc::self<UIView>(obj).translatesAutoresizingMaskIntoConstraints(); }
+void setTranslates(id obj, SEL, bool on) { objc::self<UIView>(obj).setTranslatesAutoresizingMaskIntoConstraints(on); }
+unsigned long autoresizingMask(id obj, SEL) { return objc::self<UIView>(obj).autoresizingMask(); }
+void setAutoresizingMask(id obj, SEL, unsigned long mask) { objc::self<UIView>(obj).setAutoresizingMask(mask); }
 ObjectRef layoutMarginsGuide(id obj, SEL) { return objc::self<UIView>(obj).layoutMarginsGuide(); }
 ObjectRef safeAreaLayoutGuide(id obj, SEL) { return objc::self<UIView>(obj).safeAreaLayoutGuide(); }
-void addLayoutGuide(id obj, SEL, id g) {
-    auto* guide = objc::as<UILayoutGuide>(g);
-    if (!guide) return;
-    guide->owningView = &objc::self<UIView>(obj);
-    objc::self<UIView>(obj).layoutGuides.emplace_back(guide);
-    objc::self<UIView>(obj).invalidateLayoutEngine();
-}
+void addLayoutGuide(id obj, SEL, id g) { objc::self<UIView>(obj).addLayoutGuide(objc::as<UILayoutGuide>(g)); }
 ObjectRef constraintsOf(id obj, SEL) {
-    std::vector<ObjectRef> items(objc::self<UIView>(obj).constraints.begin(), objc::self<UIView>(obj).constraints.end());
-    return NSArray::make(std::move(items));
+    auto& installed = objc::self<UIView>(obj).constraints();
+    return NSArray::make(std::vector<ObjectRef>(installed.begin(), installed.end()));
 }
 void addConstraint(id, SEL, id c) {
     if (auto* constraint = objc::as<NSLayoutConstraint>(c)) constraint->setActive(true);
@@ -382,24 +409,19 @@ void layoutIfNeeded(id obj, SEL) { objc::self<UIView>(obj).layoutIfNeeded(); }
 void layoutSubviews(id obj, SEL) { objc::self<UIView>(obj).applySolvedFrames(); }
 CGSize intrinsicContentSize(id, SEL) { return {uikit::kNoIntrinsicMetric, uikit::kNoIntrinsicMetric}; }
 void invalidateIntrinsicContentSize(id obj, SEL) { objc::self<UIView>(obj).invalidateIntrinsicContentSize(); }
-CGSize sizeThatFits(id obj, SEL, CGSize) { return objc::self<UIView>(obj).frame.size; }
+CGSize sizeThatFits(id obj, SEL, CGSize) { return objc::self<UIView>(obj).frame().size; }
 void sizeToFit(id obj, SEL) {
-    auto& v = objc::self<UIView>(obj);
-    CGSize size = objc::send<CGSize>(obj, SEL_("sizeThatFits:"), v.frame.size);
-    objc::send(obj, SEL_("setFrame:"), CGRect{v.frame.origin, size});
+    CGRect f = objc::self<UIView>(obj).frame();
+    CGSize size = objc::send<CGSize>(obj, SEL_("sizeThatFits:"), f.size);
+    objc::send(obj, SEL_("setFrame:"), CGRect{f.origin, size});
 }
 
-double priorityFor(const double (&byAxis)[2], long axis) { return byAxis[axis == 1 ? 1 : 0]; }
-double hugging(id obj, SEL, long axis) { return priorityFor(objc::self<UIView>(obj).huggingPriority, axis); }
-double compression(id obj, SEL, long axis) { return priorityFor(objc::self<UIView>(obj).compressionPriority, axis); }
-void setPriority(id obj, double (&byAxis)[2], double p, long axis) {
-    double& slot = byAxis[axis == 1 ? 1 : 0];
-    if (slot == p) return;
-    slot = p;
-    objc::self<UIView>(obj).invalidateLayoutEngine();
+double hugging(id obj, SEL, long axis) { return objc::self<UIView>(obj).contentHuggingPriority(axis); }
+double compression(id obj, SEL, long axis) { return objc::self<UIView>(obj).compressionResistancePriority(axis); }
+void setHugging(id obj, SEL, double p, long axis) { objc::self<UIView>(obj).setContentHuggingPriority(p, axis); }
+void setCompression(id obj, SEL, double p, long axis) {
+    objc::self<UIView>(obj).setCompressionResistancePriority(p, axis);
 }
-void setHugging(id obj, SEL, double p, long axis) { setPriority(obj, objc::self<UIView>(obj).huggingPriority, p, axis); }
-void setCompression(id obj, SEL, double p, long axis) { setPriority(obj, objc::self<UIView>(obj).compressionPriority, p, axis); }
 
 CGSize fittingSize(id obj, SEL, CGSize target) {
     return objc::self<UIView>(obj).systemLayoutSizeFitting(target, uikit::kPriorityFittingSizeLevel, uikit::kPriorityFittingSizeLevel);

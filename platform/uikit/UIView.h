@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "LayoutItem.h"
+#include "platform/uikit/layout/Autoresizing.h"
 #include "platform/uikit/layout/LayoutItem.h"
 #include "platform/runtime/Runtime.h"
 
@@ -20,15 +22,6 @@ struct UIEdgeInsets {
 };
 
 namespace uikit {
-// Autoresizing mask bits, with the platform's values.
-enum AutoresizingMask : unsigned long {
-    kFlexibleLeftMargin = 1,
-    kFlexibleWidth = 2,
-    kFlexibleRightMargin = 4,
-    kFlexibleTopMargin = 8,
-    kFlexibleHeight = 16,
-    kFlexibleBottomMargin = 32,
-};
 inline constexpr CGFloat kNoIntrinsicMetric = -1;  // UIViewNoIntrinsicMetric
 inline constexpr double kPriorityRequired = 1000;
 inline constexpr double kPriorityDefaultHigh = 750;
@@ -46,51 +39,93 @@ inline constexpr UIEdgeInsets kDefaultLayoutMargins{8, 8, 8, 8};
 // change marks the view as needing layout, and before the main queue goes idle
 // each window solves its constraints and sends `layoutSubviews` top-down.
 // `didMoveToWindow`, `layoutSubviews`, `intrinsicContentSize` and
-// `sizeThatFits:` are sent through the runtime.
+// `sizeThatFits:` are sent through the runtime. Its state is its own: others
+// read it and change it through the setters, which do the work a change needs
+// (resizing subviews, telling the layout engine, scheduling a pass).
 struct UIView : objc_object {
-    CGRect frame{};
-    CGPoint boundsOrigin{};
-    bool hidden = false;
-    bool opaque = true;
-    bool clipsToBounds = false;
-    bool userInteractionEnabled = true;
-    objc::ObjectRef backgroundColor;
-    std::vector<objc::Ref<UIView>> subviews;
-    std::vector<objc::ObjectRef> gestureRecognizers;  // kept in the order added
-    objc::WeakRef<UIView> superview;
-    objc::WeakRef<UIWindow> window;
-
-    // Layout.
-    bool translatesAutoresizingMaskIntoConstraints = true;
-    unsigned long autoresizingMask = 0;
-    bool needsLayout = true;
-    bool isViewControllerRoot = false;  // takes the system's side margins
-    std::optional<UIEdgeInsets> explicitLayoutMargins;
-    double huggingPriority[2] = {uikit::kPriorityDefaultLow, uikit::kPriorityDefaultLow};  // by axis: 0 x, 1 y
-    double compressionPriority[2] = {uikit::kPriorityDefaultHigh, uikit::kPriorityDefaultHigh};
-    // Active constraints kept on this view, the nearest common ancestor of their items.
-    std::vector<objc::Ref<NSLayoutConstraint>> constraints;
-    std::vector<objc::Ref<UILayoutGuide>> layoutGuides;
-    objc::Ref<UILayoutGuide> marginsGuide, safeAreaGuide;  // made on first access
+    // The unknowns the layout engine solves for this view; its constraints name them.
     uikit::LayoutVariables layoutVars;
-    std::unique_ptr<uikit::LayoutEngine> engine;  // on the root of a tree that uses constraints
 
     UIView();
     ~UIView() override;
 
     static Class cls();
     static objc::Ref<UIView> make(CGRect frame = {});
-    CGRect bounds() const { return {boundsOrigin, frame.size}; }
-    void addSubview(UIView* view);
-    void removeFromSuperview();
 
+    // Geometry.
+    CGRect frame() const { return frame_; }
     // Moves and resizes, resizing subviews by their autoresizing masks; a new
     // size marks the view as needing layout.
     void setFrame(CGRect newFrame);
+    // A fitting pass tries a width on a view (a wrapping label reads its height
+    // at it): only the width changes, with no resizing of subviews and no
+    // layout pass asked for, since the pass under way places the view.
+    void setFittingWidth(CGFloat width) { frame_.size.width = width; }
+    CGRect bounds() const { return {boundsOrigin_, frame_.size}; }
+    // A new size keeps the centre, as on a device.
+    void setBounds(CGRect newBounds);
+    CGPoint center() const { return {CGRectGetMidX(frame_), CGRectGetMidY(frame_)}; }
+    void setCenter(CGPoint center);
+
+    // Appearance.
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    const objc::ObjectRef& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(id color) { backgroundColor_ = color; }
+    // Kept in the order added.
+    const std::vector<objc::ObjectRef>& gestureRecognizers() const { return gestureRecognizers_; }
+    void addGestureRecognizer(id recognizer);
+
+    // The tree.
+    const std::vector<objc::Ref<UIView>>& subviews() const { return subviews_; }
+    objc::Ref<UIView> superview() const { return superview_.lock(); }
+    objc::Ref<UIWindow> window() const;
+    void addSubview(UIView* view);
+    void insertSubview(UIView* view, long index);
+    void removeFromSuperview();
+    // The topmost view of this view's tree.
+    UIView* root();
+    // This view's frame in its window's (or its root's) coordinates.
+    CGRect frameInRoot();
+    // Whether `view` is this view or below it.
+    bool contains(const UIView* view) const;
+
+    // Layout.
+    bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool on);
+    unsigned long autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned long mask);
+    bool needsLayout() const { return needsLayout_; }
+    // The root view of a view controller takes the system's side margins.
+    void becomeViewControllerRoot() { isViewControllerRoot_ = true; }
     UIEdgeInsets layoutMargins() const;
     void setLayoutMargins(UIEdgeInsets margins);
     UILayoutGuide* layoutMarginsGuide();
     UILayoutGuide* safeAreaLayoutGuide();
+    // Guides made on first access (margins, safe area), or none.
+    UILayoutGuide* madeMarginsGuide() const { return marginsGuide_.get(); }
+    UILayoutGuide* madeSafeAreaGuide() const { return safeAreaGuide_.get(); }
+    const std::vector<objc::Ref<UILayoutGuide>>& layoutGuides() const { return layoutGuides_; }
+    void addLayoutGuide(UILayoutGuide* guide);
+    // By axis: 0 horizontal, 1 vertical.
+    double contentHuggingPriority(long axis) const { return huggingPriority_[axisIndex(axis)]; }
+    void setContentHuggingPriority(double priority, long axis);
+    double compressionResistancePriority(long axis) const { return compressionPriority_[axisIndex(axis)]; }
+    void setCompressionResistancePriority(double priority, long axis);
+    // Active constraints kept on this view, the nearest common ancestor of
+    // their items; a constraint installs and uninstalls itself as it is
+    // activated and deactivated.
+    const std::vector<objc::Ref<NSLayoutConstraint>>& constraints() const { return constraints_; }
+    void installConstraint(NSLayoutConstraint* constraint);
+    void uninstallConstraint(const NSLayoutConstraint* constraint);
+    // The engine of this view's tree, when the tree has built one.
+    uikit::LayoutEngine* layoutEngine();
 
     void setNeedsLayout();
     // Asks for a layout pass of this view's window without marking a view
@@ -99,12 +134,6 @@ struct UIView : objc_object {
     void layoutIfNeeded();
     // The default `layoutSubviews`: subviews under constraints take their solved frames.
     void applySolvedFrames();
-    // The topmost view of this view's tree.
-    UIView* root();
-    // This view's frame in its window's (or its root's) coordinates.
-    CGRect frameInRoot();
-    // Whether `view` is this view or below it.
-    bool contains(const UIView* view) const;
     // Anything that changes what the constraint engine of this tree must solve.
     void invalidateLayoutEngine();
     void invalidateIntrinsicContentSize();
@@ -112,9 +141,45 @@ struct UIView : objc_object {
     // this view's subtree alone, each axis held to `target` at its priority.
     CGSize systemLayoutSizeFitting(CGSize target, double horizontalPriority, double verticalPriority);
 
+protected:
+    // Scrolling moves what the bounds show without moving the frame.
+    void setBoundsOrigin(CGPoint origin) { boundsOrigin_ = origin; }
+    // Marks the views a solve reported (their subviews moved) as needing
+    // layout, without asking for another pass: one is under way.
+    static void markMovedSubviews(const std::vector<UIView*>& views);
+
 private:
+    static int axisIndex(long axis) { return axis == 1 ? 1 : 0; }
     void moveToWindow(UIWindow* newWindow);
     void resizeSubviews(CGSize oldSize);
+    // The tree's engine, built when the tree first needs one, with what changed solved.
+    uikit::LayoutEngine* solvedEngine();
+    // Sends `layoutSubviews` to each view of this subtree that needs it, top-down.
+    void layoutBelow();
+
+    CGRect frame_{};
+    CGPoint boundsOrigin_{};
+    bool hidden_ = false;
+    bool opaque_ = true;
+    bool clipsToBounds_ = false;
+    bool userInteractionEnabled_ = true;
+    objc::ObjectRef backgroundColor_;
+    std::vector<objc::Ref<UIView>> subviews_;
+    std::vector<objc::ObjectRef> gestureRecognizers_;
+    objc::WeakRef<UIView> superview_;
+    objc::WeakRef<UIWindow> window_;
+
+    bool translatesAutoresizingMask_ = true;
+    unsigned long autoresizingMask_ = 0;
+    bool needsLayout_ = true;
+    bool isViewControllerRoot_ = false;
+    std::optional<UIEdgeInsets> explicitLayoutMargins_;
+    double huggingPriority_[2] = {uikit::kPriorityDefaultLow, uikit::kPriorityDefaultLow};
+    double compressionPriority_[2] = {uikit::kPriorityDefaultHigh, uikit::kPriorityDefaultHigh};
+    std::vector<objc::Ref<NSLayoutConstraint>> constraints_;
+    std::vector<objc::Ref<UILayoutGuide>> layoutGuides_;
+    objc::Ref<UILayoutGuide> marginsGuide_, safeAreaGuide_;  // made on first access
+    std::unique_ptr<uikit::LayoutEngine> engine_;  // on the root of a tree that uses constraints
 };
 
 namespace uikit {

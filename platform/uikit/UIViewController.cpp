@@ -17,7 +17,7 @@ UIView* UIViewController::loadedView() {
     if (!view) {
         objc::send(this, SEL_("loadView"));
         if (!view) view = UIView::make(uikit::screenBounds());
-        view->isViewControllerRoot = true;
+        view->becomeViewControllerRoot();
         objc::send(this, SEL_("viewDidLoad"));
     }
     return view.get();
@@ -33,7 +33,7 @@ std::vector<objc::Ref<UIViewController>> UIViewController::visibleChildren() con
     std::vector<objc::Ref<UIViewController>> shown;
     for (auto& child : children) {
         if (!view || !child->view) continue;
-        for (auto v = child->view->superview.lock(); v; v = v->superview.lock())
+        for (auto v = child->view->superview(); v; v = v->superview())
             if (v.get() == view.get()) {
                 shown.push_back(child);
                 break;

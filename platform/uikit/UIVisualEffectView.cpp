@@ -14,7 +14,7 @@ objc::Ref<UIVisualEffectView> UIVisualEffectView::make(UIVisualEffect* effect) {
 UIView* UIVisualEffectView::contentView() {
     if (!contentView_) {
         contentView_ = UIView::make(bounds());
-        contentView_->autoresizingMask = uikit::kFlexibleWidth | uikit::kFlexibleHeight;
+        contentView_->setAutoresizingMask(uikit::kFlexibleWidth | uikit::kFlexibleHeight);
         addSubview(contentView_.get());
     }
     return contentView_.get();

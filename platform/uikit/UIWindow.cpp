@@ -32,7 +32,7 @@ void UIApplication::reset() {
 
 void UIApplication::show(UIWindow* window, bool makeKey) {
     objc::Ref<UIWindow> held(window);
-    window->hidden = false;
+    window->setHidden(false);
     bool newlyShown = std::find(windows.begin(), windows.end(), held) == windows.end();
     if (newlyShown) {
         auto above =
@@ -45,7 +45,7 @@ void UIApplication::show(UIWindow* window, bool makeKey) {
 }
 
 void UIApplication::hide(UIWindow* window) {
-    window->hidden = true;
+    window->setHidden(true);
     objc::Ref<UIWindow> held(window);
     std::erase(windows, held);
     if (keyWindow == held) keyWindow = windows.empty() ? nullptr : windows.back();

@@ -62,29 +62,29 @@ TEST_F(SecurityViewControllerTest, TheCoverIsADarkBlurOrPlainBlackWhenTransparen
         objc::ObjectRef cover = newCover();
         UIView* view = viewOf(cover);
         ASSERT_NE(view, nullptr);
-        auto* background = objc::as<UIColor>(view->backgroundColor.get());
+        auto* background = objc::as<UIColor>(view->backgroundColor().get());
         ASSERT_NE(background, nullptr);
         UIVisualEffectView* blur = nullptr;
-        for (auto& sub : view->subviews)
+        for (auto& sub : view->subviews())
             if (auto* effectView = objc::as<UIVisualEffectView>(sub.get())) blur = effectView;
         if (reduced) {
             EXPECT_EQ(blur, nullptr);
             EXPECT_EQ(background->alpha, 1);
             EXPECT_EQ(background->red + background->green + background->blue, 0);
-            EXPECT_EQ(view->subviews.size(), 1u) << "the button alone";
+            EXPECT_EQ(view->subviews().size(), 1u) << "the button alone";
         } else {
             ASSERT_NE(blur, nullptr);
             EXPECT_EQ(background->alpha, 0) << "clear";
-            EXPECT_FALSE(view->opaque);
+            EXPECT_FALSE(view->isOpaque());
             auto* effect = objc::as<UIBlurEffect>(blur->effect.get());
             ASSERT_NE(effect, nullptr);
             EXPECT_EQ(effect->style, UIBlurEffectStyleDark);
-            EXPECT_EQ(blur->autoresizingMask, 18u);
-            EXPECT_EQ(blur->frame, view->bounds());
-            ASSERT_EQ(view->subviews.size(), 2u);
-            EXPECT_EQ(view->subviews[0].get(), blur) << "the button lies above the blur";
+            EXPECT_EQ(blur->autoresizingMask(), 18u);
+            EXPECT_EQ(blur->frame(), view->bounds());
+            ASSERT_EQ(view->subviews().size(), 2u);
+            EXPECT_EQ(view->subviews()[0].get(), blur) << "the button lies above the blur";
         }
-        EXPECT_EQ(view->subviews.back().get(), buttonOf(cover));
+        EXPECT_EQ(view->subviews().back().get(), buttonOf(cover));
     }
 }
 
@@ -107,11 +107,11 @@ TEST_F(SecurityViewControllerTest, TheButtonKeepsItsLoadTimeHeightWhenTheViewIsR
     view->layoutIfNeeded();
     const CGRect loaded = view->bounds();
     const double height = 0.66 * loaded.size.height;
-    expectFrame(button->frame, CGRectMake(0, (loaded.size.height - height) / 2, loaded.size.width, height));
+    expectFrame(button->frame(), CGRectMake(0, (loaded.size.height - height) / 2, loaded.size.width, height));
 
     objc::send(view, SEL_("setFrame:"), CGRectMake(0, 0, 600, 400));
     view->layoutIfNeeded();
-    expectFrame(button->frame, CGRectMake(0, (400 - height) / 2, 600, height));
+    expectFrame(button->frame(), CGRectMake(0, (400 - height) / 2, 600, height));
 }
 
 TEST_F(SecurityViewControllerTest, SuccessDismissesTheCoverWithAnimationAndAFailureLeavesIt) {

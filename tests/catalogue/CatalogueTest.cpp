@@ -94,7 +94,7 @@ TEST_F(CatalogueTest, LoadsWithASpinnerAndTheSentenceThenShowsTheFeed) {
     EXPECT_EQ(objc::textOf(objc::send<ObjectRef>(screen, SEL_("title"))), "Tweaks");
     EXPECT_EQ(table().style, uikit::kTableStyleGrouped);
     EXPECT_TRUE(spinner().animating);
-    EXPECT_EQ(spinner().superview.lock().get(), &table());
+    EXPECT_EQ(spinner().superview().get(), &table());
     EXPECT_EQ(table().numberOfSections(), 1);
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(footer(), kSentence);

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         platform::testing::resetProcess();
         window = objc::make<UIWindow>(UIWindow::cls());
-        window->frame = CGRectMake(0, 0, 390, 844);
+        window->setFrame(CGRectMake(0, 0, 390, 844));
         mark.reset();
     }
     void TearDown() override { platform::testing::resetProcess(); }
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ProgressHUDTest, ChangesInOneTurnMakeOneTranscriptLine) {
     ObjectRef h = show();
-    EXPECT_EQ(hud(h).superview.lock().get(), window.get());
+    EXPECT_EQ(hud(h).superview().get(), window.get());
     objc::send(h, SEL_("setMinSize:"), CGSize{135, 110});
     objc::send(h, SEL_("setLabelText:"), objc::str("Saving..."));
     platform::MainQueue::shared().drain();
@@ -98,7 +98,7 @@ TEST_F(ProgressHUDTest, AShownHUDKeepsItsButtonTargetUntilItHides) {
     EXPECT_FALSE(weakTarget.expired()) << "the button works while it is on screen";
     objc::send(h, SEL_("hideAnimated:"), true);
     EXPECT_TRUE(weakTarget.expired());
-    EXPECT_EQ(hud(h).superview.lock(), nullptr);
+    EXPECT_EQ(hud(h).superview(), nullptr);
     EXPECT_EQ(lines().back(), "screen: HUD hidden");
 }
 
@@ -106,9 +106,9 @@ TEST_F(ProgressHUDTest, HidingAfterADelayFollowsTheVirtualClock) {
     ObjectRef h = show();
     objc::send(h, SEL_("hideAnimated:afterDelay:"), true, 0.35);
     platform::MainQueue::shared().advance(0.34);
-    EXPECT_TRUE(hud(h).window.lock());
+    EXPECT_TRUE(hud(h).window());
     platform::MainQueue::shared().advance(0.02);
-    EXPECT_FALSE(hud(h).window.lock());
+    EXPECT_FALSE(hud(h).window());
     objc::send(h, SEL_("setLabelText:"), objc::str("Saved"));
     platform::MainQueue::shared().drain();
     EXPECT_EQ(lines().back(), "screen: HUD hidden") << "a hidden HUD shows nothing more";

@@ -191,7 +191,7 @@ TEST_F(FeedVideoSaveTest, RecognisersAccumulateOnePerWindowMoveOrLayoutPass) {
         objc::send(window, SEL_("addSubview:"), v);
         objc::send(v, SEL_("removeFromSuperview"));
         objc::send(window, SEL_("addSubview:"), v);
-        auto& recognizers = view(v)->gestureRecognizers;
+        auto& recognizers = view(v)->gestureRecognizers();
         ASSERT_EQ(recognizers.size(), 3u);
         for (auto& r : recognizers) {
             auto* longPress = objc::as<UILongPressGestureRecognizer>(r.get());
@@ -204,17 +204,17 @@ TEST_F(FeedVideoSaveTest, RecognisersAccumulateOnePerWindowMoveOrLayoutPass) {
     }
     ObjectRef container = objc::makeObject(objc::requireClass("VideoContainerView"));
     objc::send(window, SEL_("addSubview:"), container);
-    EXPECT_TRUE(view(container)->gestureRecognizers.empty()) << "this one gets its recognisers from its layout passes";
+    EXPECT_TRUE(view(container)->gestureRecognizers().empty()) << "this one gets its recognisers from its layout passes";
     for (const char* pass : {"syc::", "ryc::", "nyc::", "syc::"}) {
         ObjectRef result = objc::send<ObjectRef>(container, sel_registerName(pass), CGRectMake(0, 0, 10, 10), nullptr);
         EXPECT_EQ(result.get(), container.get()) << "the host's result comes back";
     }
-    EXPECT_EQ(view(container)->gestureRecognizers.size(), 4u);
+    EXPECT_EQ(view(container)->gestureRecognizers().size(), 4u);
 }
 
 TEST_F(FeedVideoSaveTest, OnlyTheBeganStateOpensTheSheet) {
     ObjectRef v = host::showFeedVideo(server->url("/hd/clip.mp4"), "");
-    auto* recognizer = objc::as<UIGestureRecognizer>(view(v)->gestureRecognizers.front().get());
+    auto* recognizer = objc::as<UIGestureRecognizer>(view(v)->gestureRecognizers().front().get());
     for (auto state : {uikit::kGestureChanged, uikit::kGestureEnded, uikit::kGestureCancelled, uikit::kGestureFailed}) {
         uikit::recognize(recognizer, state);
         EXPECT_EQ(sheet(), nullptr) << state;

@@ -125,7 +125,7 @@ std::vector<std::string> MediaTest::hudLines() const {
 std::vector<objc::WeakRef<objc_object>> MediaTest::huds() const {
     std::vector<objc::WeakRef<objc_object>> found;
     if (!window) return found;
-    for (auto& view : window->subviews)
+    for (auto& view : window->subviews())
         if (objc::as<ProgressHUD>(view.get())) found.emplace_back(view.get());
     return found;
 }

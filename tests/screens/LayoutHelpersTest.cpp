@@ -49,24 +49,24 @@ TEST_F(LayoutHelpersTest, AnchorPinsEachGivenEdgeInwardAndFixesNonZeroSizes) {
             anchor(c.top, "topAnchor"), anchor(c.bottom, "bottomAnchor"), anchor(c.left, "leftAnchor"),
             anchor(c.right, "rightAnchor"), c.paddingTop, c.paddingBottom, c.paddingLeft, c.paddingRight, c.width,
             c.height);
-        EXPECT_FALSE(view->translatesAutoresizingMaskIntoConstraints);
-        std::size_t made = container->constraints.size() + view->constraints.size();
+        EXPECT_FALSE(view->translatesAutoresizingMaskIntoConstraints());
+        std::size_t made = container->constraints().size() + view->constraints().size();
         EXPECT_EQ(made, c.constraints);
-        for (auto& constraint : container->constraints) EXPECT_TRUE(constraint->active);
-        for (auto& constraint : view->constraints) {
+        for (auto& constraint : container->constraints()) EXPECT_TRUE(constraint->active);
+        for (auto& constraint : view->constraints()) {
             EXPECT_TRUE(constraint->active);
             EXPECT_EQ(constraint->relation, uikit::Relation::Equal);
             EXPECT_EQ(constraint->priority, uikit::kPriorityRequired);
         }
         container->layoutIfNeeded();
         if (c.width != 0) {
-            EXPECT_EQ(view->frame.size.width, c.width);
+            EXPECT_EQ(view->frame().size.width, c.width);
         }
         if (c.height != 0) {
-            EXPECT_EQ(view->frame.size.height, c.height);
+            EXPECT_EQ(view->frame().size.height, c.height);
         }
         if (c.checkFrame) {
-            EXPECT_EQ(view->frame, c.frame);
+            EXPECT_EQ(view->frame(), c.frame);
         }
     }
 }
@@ -81,7 +81,7 @@ TEST_F(LayoutHelpersTest, AnchorUsesTheAbsoluteLeftAndRightEdges) {
                objc::send<ObjectRef>(container, SEL_("leftAnchor")),
                objc::send<ObjectRef>(container, SEL_("rightAnchor")), 0.0, 0.0, 8.0, 8.0, 0.0, 10.0);
     std::vector<uikit::Attribute> edges;
-    for (auto& constraint : container->constraints) edges.push_back(constraint->firstAttribute);
+    for (auto& constraint : container->constraints()) edges.push_back(constraint->firstAttribute);
     EXPECT_EQ(edges, (std::vector{uikit::Attribute::Top, uikit::Attribute::Left, uikit::Attribute::Right}));
 }
 

@@ -71,8 +71,8 @@ protected:
     // The labels a row shows, wherever they sit in its view tree.
     static std::vector<UILabel*> labelsIn(UIView* view) {
         std::vector<UILabel*> found;
-        for (const auto& sub : view->subviews) {
-            if (sub->hidden) continue;
+        for (const auto& sub : view->subviews()) {
+            if (sub->isHidden()) continue;
             if (auto* label = objc::as<UILabel>(sub.get())) found.push_back(label);
             for (UILabel* inner : labelsIn(sub.get())) found.push_back(inner);
         }
@@ -156,10 +156,10 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
             ASSERT_TRUE(title && description) << kTitles[row];
             measure->text = description->text;
             double described = measure->fittingSize(c.width - 2 * c.sideMargin).height;
-            EXPECT_NEAR(c0->frame.size.height, 44 + 4 + described + 5, 1e-6) << kTitles[row];
+            EXPECT_NEAR(c0->frame().size.height, 44 + 4 + described + 5, 1e-6) << kTitles[row];
             UISwitch* toggle = switchOf(c0);
             EXPECT_NEAR(toggle->frameInRoot().origin.x + 51, c.width - c.sideMargin, 1e-6) << "the switch ends at the right margin";
-            expectColour(c0->backgroundColor.get(), c0, c.background, "row background");
+            expectColour(c0->backgroundColor().get(), c0, c.background, "row background");
             expectColour(title->textColor.get(), c0, c.text, "switch title");
             expectColour(description->textColor.get(), c0, {0.6, 0.6, 0.6}, "description");
             expectColour(toggle->onTintColor.get(), c0, {0.22, 0.59, 0.94}, "switch on");
@@ -168,27 +168,27 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
             for (long row : {0L, 1L}) {
                 UITableViewCell* link = cell(section, row);
                 ASSERT_TRUE(link);
-                EXPECT_EQ(link->frame.size.height, 60);
+                EXPECT_EQ(link->frame().size.height, 60);
                 EXPECT_EQ(link->accessoryType, uikit::kAccessoryDisclosureIndicator);
                 expectColour(link->label()->textColor.get(), link, c.text, "link text");
             }
         for (long section = 0; section < 3; ++section) {
             UIView* header = sectionView(section, true);
             ASSERT_TRUE(header);
-            EXPECT_EQ(header->frame.size.height, 44);
+            EXPECT_EQ(header->frame().size.height, 44);
             UIView* footer = sectionView(section, false);
             ASSERT_TRUE(footer);
             if (section < 2) {
-                EXPECT_NEAR(footer->frame.size.height, 0.67, 1e-9);
-                expectColour(footer->backgroundColor.get(), footer, c.footer, "footer line");
+                EXPECT_NEAR(footer->frame().size.height, 0.67, 1e-9);
+                expectColour(footer->backgroundColor().get(), footer, c.footer, "footer line");
             } else {
-                EXPECT_EQ(footer->frame.size.height, 100);
+                EXPECT_EQ(footer->frame().size.height, 100);
                 auto label = objc::send<ObjectRef>(footer, SEL_("footerLabel"));
                 auto* footerLabel = objc::as<UILabel>(label.get());
                 ASSERT_TRUE(footerLabel);
-                EXPECT_EQ(footerLabel->frame.size.height, 32);
-                EXPECT_NEAR(footerLabel->frame.origin.y + 32, 100 - 18, 1e-9);
-                EXPECT_NEAR(footerLabel->frame.origin.x, c.sideMargin, 1e-9);
+                EXPECT_EQ(footerLabel->frame().size.height, 32);
+                EXPECT_NEAR(footerLabel->frame().origin.y + 32, 100 - 18, 1e-9);
+                EXPECT_NEAR(footerLabel->frame().origin.x, c.sideMargin, 1e-9);
                 EXPECT_EQ(footerLabel->text, "Vorl v2.1\nFor Facebook v312.0");
                 expectColour(footerLabel->textColor.get(), footerLabel, {0.6, 0.6, 0.6}, "footer text");
             }
@@ -196,7 +196,7 @@ TEST_F(SettingsPageTest, LayoutAtPhoneAndPadWidthsInBothAppearances) {
         auto* headerLabel = objc::as<UILabel>(objc::send<ObjectRef>(sectionView(1, true), SEL_("headerLabel")).get());
         ASSERT_TRUE(headerLabel);
         EXPECT_EQ(headerLabel->text, "Advanced");
-        EXPECT_NEAR(headerLabel->frame.origin.y + headerLabel->frame.size.height / 2, 22, 1e-9) << "centred vertically";
+        EXPECT_NEAR(headerLabel->frame().origin.y + headerLabel->frame().size.height / 2, 22, 1e-9) << "centred vertically";
         expectColour(headerLabel->textColor.get(), headerLabel, c.text, "header text");
         objc::send(page, SEL_("dismissNavController"));
         settle();

@@ -149,12 +149,12 @@ protected:
         auto hiddenWhenStopped = objc::make<UIActivityIndicatorView>(UIActivityIndicatorView::cls());
         view->addSubview(hiddenWhenStopped.get());
         auto hiddenBox = UIView::make();
-        hiddenBox->hidden = true;
+        hiddenBox->setHidden(true);
         addLabel(hiddenBox.get(), "Secret");
         addButton(hiddenBox.get(), "Hidden");
         view->addSubview(hiddenBox.get());
         auto untouchable = UIView::make();
-        untouchable->userInteractionEnabled = false;
+        untouchable->setUserInteractionEnabled(false);
         addButton(untouchable.get(), "Blocked");
         view->addSubview(untouchable.get());
         addPager(vc.get(), 1);
@@ -173,7 +173,7 @@ protected:
     void show(id root) {
         if (window) objc::send(window, SEL_("setHidden:"), true);  // the new window takes its place
         window = objc::make<UIWindow>(UIWindow::cls());
-        window->frame = CGRectMake(0, 0, 390, 844);
+        window->setFrame(CGRectMake(0, 0, 390, 844));
         objc::send(window, SEL_("setRootViewController:"), root);
         objc::send(window, SEL_("makeKeyAndVisible"));
         platform::MainQueue::shared().drain();

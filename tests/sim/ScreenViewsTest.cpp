@@ -27,7 +27,7 @@ TEST(ScreenViews, PrintsTheTopScreensTreeWithWindowFrames) {
     auto band = UIView::make(CGRectMake(0, 100, 390, 44));
     root->addSubview(band.get());
     auto box = UIView::make();
-    box->translatesAutoresizingMaskIntoConstraints = false;
+    box->setTranslatesAutoresizingMaskIntoConstraints(false);
     band->addSubview(box.get());
     pin(box.get(), "leadingAnchor", band.get(), "leadingAnchor", 16);
     pin(box.get(), "topAnchor", band.get(), "topAnchor", 6);
@@ -35,10 +35,10 @@ TEST(ScreenViews, PrintsTheTopScreensTreeWithWindowFrames) {
                SEL_("setActive:"), true);
     objc::send(objc::send<objc::ObjectRef>(anchor(box.get(), "heightAnchor"), SEL_("constraintEqualToConstant:"), 31.0),
                SEL_("setActive:"), true);
-    band->hidden = true;
+    band->setHidden(true);
 
     auto window = objc::make<UIWindow>(UIWindow::cls());
-    window->frame = CGRectMake(0, 0, 390, 844);
+    window->setFrame(CGRectMake(0, 0, 390, 844));
     objc::send(window, SEL_("setRootViewController:"), vc);
     objc::send(window, SEL_("makeKeyAndVisible"));
 

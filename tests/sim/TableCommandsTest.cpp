@@ -53,7 +53,7 @@ void didSelect(id, SEL, id table, id path) {
     auto* p = objc::as<NSIndexPath>(path);
     CGRect row = objc::self<UITableView>(table).rectForRow({p->section, p->row}).value();
     CGFloat top = objc::self<UITableView>(table).contentOffset().y;
-    bool wholly = row.origin.y >= top && CGRectGetMaxY(row) <= top + objc::self<UITableView>(table).frame.size.height;
+    bool wholly = row.origin.y >= top && CGRectGetMaxY(row) <= top + objc::self<UITableView>(table).frame().size.height;
     heard().push_back("selected " + std::to_string(p->section) + "." + std::to_string(p->row) + (wholly ? " in view" : " cut off"));
 }
 

@@ -77,7 +77,7 @@ protected:
 
     std::string label() const {
         auto* l = objc::as<UILabel>(objc::send<ObjectRef>(pager, SEL_("pageTextLabel")).get());
-        return l->superview.lock() ? l->text : "not shown";
+        return l->superview() ? l->text : "not shown";
     }
     // The heading of the page on screen, or "none".
     std::string shownPage() const {

@@ -173,7 +173,7 @@ TEST_F(ControlsTest, SwitchKeepsItsSizeInFramesAndConstraints) {
     pin(toggle, band, "trailingAnchor", -16);
     pin(toggle, band, "centerYAnchor", 0);
     band->layoutIfNeeded();
-    EXPECT_EQ(toggle->frame, CGRectMake(390 - 16 - 51, 6.5, 51, 31));
+    EXPECT_EQ(toggle->frame(), CGRectMake(390 - 16 - 51, 6.5, 51, 31));
 }
 
 TEST_F(ControlsTest, ButtonShowsItsTitleAndSendsTouchUpInsideOnATap) {
@@ -185,7 +185,7 @@ TEST_F(ControlsTest, ButtonShowsItsTitleAndSendsTouchUpInsideOnATap) {
     EXPECT_EQ(objc::textOf(objc::send<ObjectRef>(label, SEL_("text"))), "Done");
     EXPECT_EQ(objc::textOf(objc::send<ObjectRef>(button, SEL_("titleForState:"), 1UL)), "Done")
         << "a state without a title falls back to the normal one";
-    auto subviews = objc::self<UIView>(button.get()).subviews;
+    auto subviews = objc::self<UIView>(button.get()).subviews();
     ASSERT_EQ(subviews.size(), 1u);
     EXPECT_EQ(subviews[0].get(), label.get());
 

@@ -78,10 +78,10 @@ protected:
 };
 
 void expectFrame(UIView* view, CGRect want) {
-    EXPECT_NEAR(view->frame.origin.x, want.origin.x, 1e-6);
-    EXPECT_NEAR(view->frame.origin.y, want.origin.y, 1e-6);
-    EXPECT_NEAR(view->frame.size.width, want.size.width, 1e-6);
-    EXPECT_NEAR(view->frame.size.height, want.size.height, 1e-6);
+    EXPECT_NEAR(view->frame().origin.x, want.origin.x, 1e-6);
+    EXPECT_NEAR(view->frame().origin.y, want.origin.y, 1e-6);
+    EXPECT_NEAR(view->frame().size.width, want.size.width, 1e-6);
+    EXPECT_NEAR(view->frame().size.height, want.size.height, 1e-6);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ TEST_F(LayoutTest, ProportionalHeaderWithTextsBelowFollowsTheHeight) {
         expectFrame(header.get(), CGRectMake(0, 0, 390, headerHeight));
         expectFrame(text.get(), CGRectMake(16, headerHeight + 20, 358, 20));
         expectFrame(body.get(), CGRectMake(16, headerHeight + 48, 358, 40));
-        EXPECT_LE(CGRectGetMaxY(body->frame), height - 8 - 16);
+        EXPECT_LE(CGRectGetMaxY(body->frame()), height - 8 - 16);
     }
 }
 
@@ -209,12 +209,12 @@ TEST_F(LayoutTest, ButtonSizedAtLoadKeepsItsHeightThroughLayoutPasses) {
     auto button = constrained(root.get());
     edges(button.get(), root.get(), {"leadingAnchor", "trailingAnchor", "bottomAnchor"});
     pin(anchor(button, "widthAnchor"), anchor(root, "widthAnchor"));
-    size(button.get(), "heightAnchor", 0.66 * root->frame.size.height);
+    size(button.get(), "heightAnchor", 0.66 * root->frame().size.height);
     showInWindow(vc.get());
     expectFrame(button.get(), CGRectMake(0, 844 - 0.66 * 844, 390, 0.66 * 844));
 
     objc::send(root, SEL_("setFrame:"), CGRectMake(0, 0, 320, 600));
-    EXPECT_EQ(button->frame.size.width, 390) << "laid out only when the main queue goes idle";
+    EXPECT_EQ(button->frame().size.width, 390) << "laid out only when the main queue goes idle";
     platform::MainQueue::shared().drain();
     expectFrame(button.get(), CGRectMake(0, 600 - 0.66 * 844, 320, 0.66 * 844));
 }
@@ -277,10 +277,10 @@ TEST_F(LayoutTest, ConstraintsAcrossUnrelatedViewsRaise) {
     // Once related, it activates; when one leaves the tree the constraint goes.
     a->addSubview(b.get());
     objc::send(c, SEL_("setActive:"), true);
-    EXPECT_EQ(a->constraints.size(), 1u);
+    EXPECT_EQ(a->constraints().size(), 1u);
     b->removeFromSuperview();
     EXPECT_FALSE(objc::send<bool>(c, SEL_("isActive")));
-    EXPECT_TRUE(a->constraints.empty());
+    EXPECT_TRUE(a->constraints().empty());
 
     // Anchors of different kinds cannot be related.
     EXPECT_THROW(objc::send<ObjectRef>(anchor(a, "leadingAnchor"), SEL_("constraintEqualToAnchor:"), anchor(b, "topAnchor")),
@@ -336,8 +336,8 @@ TEST_F(LayoutTest, AWrappingLabelTakesTheHeightOfItsTextAtTheWidthLayoutGivesIt)
     for (double width : {390.0, 250.0}) {
         objc::send(container, SEL_("setFrame:"), CGRectMake(0, 0, width, 600));
         container->layoutIfNeeded();
-        EXPECT_DOUBLE_EQ(label->frame.size.width, width - 60);
-        EXPECT_DOUBLE_EQ(label->frame.size.height, label->fittingSize(width - 60).height) << width;
-        EXPECT_GT(label->frame.size.height, label->fittingSize(10000).height * 2) << "several lines at " << width;
+        EXPECT_DOUBLE_EQ(label->frame().size.width, width - 60);
+        EXPECT_DOUBLE_EQ(label->frame().size.height, label->fittingSize(width - 60).height) << width;
+        EXPECT_GT(label->frame().size.height, label->fittingSize(10000).height * 2) << "several lines at " << width;
     }
 }

@@ -40,8 +40,8 @@ TEST_F(NavigationTest, PushAndPopMoveTheTopWithItsAppearanceCallbacks) {
     drain();
     EXPECT_EQ(screenEvents(), (Events{"Second.viewDidLoad", "First.viewWillDisappear", "Second.viewWillAppear",
                                       "First.viewDidDisappear", "Second.viewDidAppear"}));
-    EXPECT_TRUE(second->view->window.lock());
-    EXPECT_FALSE(first->view->window.lock()) << "only the top screen's view is shown";
+    EXPECT_TRUE(second->view->window());
+    EXPECT_FALSE(first->view->window()) << "only the top screen's view is shown";
 
     screenEvents().clear();
     EXPECT_EQ(pop(nav).get(), second.get());
@@ -190,7 +190,7 @@ TEST_F(NavigationTest, BackPopsTheTopAndTheScreenBeneathAppearsAgain) {
     EXPECT_EQ(screenEvents(), (Events{"Second.viewWillDisappear", "First.viewWillAppear", "Second.viewDidDisappear",
                                       "First.viewDidAppear"}))
         << "the root appears again too";
-    EXPECT_TRUE(first->view->window.lock());
+    EXPECT_TRUE(first->view->window());
 
     screenEvents().clear();
     EXPECT_FALSE(uikit::tapBack(objc::as<UINavigationController>(nav.get()))) << "the root has no back button";
@@ -284,7 +284,7 @@ TEST_F(ChildViewControllerTest, ChildrenWhoseViewsAreShownFollowTheParentsAppear
     auto offView = child("OffView");
     for (auto& c : {shown, offView}) add(parent, c);
     parent->loadedView()->addSubview(UIView::make(CGRectMake(0, 0, 10, 10)).get());
-    parent->view->subviews.back()->addSubview(shown->loadedView());
+    parent->view->subviews().back()->addSubview(shown->loadedView());
     screenEvents().clear();
 
     auto nav = navigationWith(parent);
@@ -330,7 +330,7 @@ TEST_F(NavigationTest, ATabBarCanHaveNoSelection) {
 
     objc::send(tabs, SEL_("setSelectedViewController:"), nullptr);
     EXPECT_FALSE(objc::send<ObjectRef>(tabs, SEL_("selectedViewController")));
-    EXPECT_FALSE(feed->view->window.lock()) << "the old tab leaves the screen";
+    EXPECT_FALSE(feed->view->window()) << "the old tab leaves the screen";
     EXPECT_EQ(screenEvents(), (Events{"Feed.viewWillDisappear", "Feed.viewDidDisappear"}));
 }
 

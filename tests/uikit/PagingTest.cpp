@@ -168,7 +168,7 @@ TEST_F(PagingTest, ATurnOnScreenMovesThePageViewsAndSendsAppearanceCallbacks) {
         UIViewController* shown = c.letGoEarly ? book()[1].get() : book()[2].get();
         UIViewController* other = c.letGoEarly ? book()[2].get() : book()[1].get();
         EXPECT_TRUE(p->view->contains(shown->view.get()));
-        EXPECT_FALSE(other->view && other->view->superview.lock()) << "only the shown page lies in the pager";
+        EXPECT_FALSE(other->view && other->view->superview()) << "only the shown page lies in the pager";
         EXPECT_EQ(objc::send<ObjectRef>(shown, SEL_("parentViewController")).get(), p.get());
     }
 }
@@ -187,9 +187,9 @@ TEST_F(PagingTest, SettingThePageShowsItsViewRunsTheCompletionAndTellsNoDelegate
     EXPECT_EQ(screenEvents(), (Events{"One.viewWillDisappear", "Three.viewDidLoad", "Three.viewWillAppear",
                                       "One.viewDidDisappear", "Three.viewDidAppear"}));
     EXPECT_TRUE(p->view->contains(book()[2]->view.get()));
-    EXPECT_EQ(book()[2]->view->frame.size.width, 200);
-    EXPECT_EQ(book()[2]->view->frame.size.height, 300) << "the page fills the pager";
-    EXPECT_FALSE(book()[0]->view->superview.lock());
+    EXPECT_EQ(book()[2]->view->frame().size.width, 200);
+    EXPECT_EQ(book()[2]->view->frame().size.height, 300) << "the page fills the pager";
+    EXPECT_FALSE(book()[0]->view->superview());
     EXPECT_FALSE(objc::send<ObjectRef>(book()[0], SEL_("parentViewController")));
     ObjectRef childList = objc::send<ObjectRef>(p, SEL_("childViewControllers"));
     auto* children = objc::as<NSArray>(childList.get());
@@ -239,11 +239,11 @@ TEST_F(PagingTest, PagesTurnBeneathWhatThePagersScreenAddsToItsView) {
     for (Swipe swipe : {Swipe::Left, Swipe::Left, Swipe::Right}) {
         p->userSwipe(swipe, false);
         drain();
-        EXPECT_EQ(p->view->subviews.back().get(), label.get());
-        ASSERT_EQ(p->view->subviews.size(), 2u);
-        UIView* pages = p->view->subviews.front().get();
-        EXPECT_EQ(pages->subviews.size(), 1u);
-        EXPECT_EQ(pages->subviews.front().get(), p->page->view.get());
-        EXPECT_EQ(p->page->view->frame, p->view->bounds());
+        EXPECT_EQ(p->view->subviews().back().get(), label.get());
+        ASSERT_EQ(p->view->subviews().size(), 2u);
+        UIView* pages = p->view->subviews().front().get();
+        EXPECT_EQ(pages->subviews().size(), 1u);
+        EXPECT_EQ(pages->subviews().front().get(), p->page->view.get());
+        EXPECT_EQ(p->page->view->frame(), p->view->bounds());
     }
 }

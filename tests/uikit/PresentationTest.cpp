@@ -27,7 +27,7 @@ TEST_F(PresentationTest, LinksChangeAtOnceAndTheTransitionEndsOnTheMainQueue) {
 
     drain();
     EXPECT_EQ(screenEvents(), (Events{"Modal.viewDidLoad", "Modal.viewWillAppear", "Modal.viewDidAppear", "done"}));
-    EXPECT_TRUE(modal->view->window.lock()) << "a presented screen's view is in the window";
+    EXPECT_TRUE(modal->view->window()) << "a presented screen's view is in the window";
     EXPECT_TRUE(transcriptHas("screen: presented Modal (RecordingViewController) on Root (RecordingViewController)"));
 }
 
@@ -74,9 +74,9 @@ TEST_F(PresentationTest, OverFullScreenLeavesThePresenterInPlaceBeneath) {
 
     present(root, modal);
     drain();
-    ASSERT_TRUE(root->view->window.lock());
-    EXPECT_EQ(root->view->window.lock().get(), modal->view->window.lock().get());
-    auto& layers = window->subviews;
+    ASSERT_TRUE(root->view->window());
+    EXPECT_EQ(root->view->window().get(), modal->view->window().get());
+    auto& layers = window->subviews();
     auto at = [&](UIView* v) {
         return std::find_if(layers.begin(), layers.end(), [&](auto& l) { return l.get() == v; });
     };
@@ -84,8 +84,8 @@ TEST_F(PresentationTest, OverFullScreenLeavesThePresenterInPlaceBeneath) {
 
     dismiss(modal);
     drain();
-    EXPECT_TRUE(root->view->window.lock());
-    EXPECT_FALSE(modal->view->window.lock());
+    EXPECT_TRUE(root->view->window());
+    EXPECT_FALSE(modal->view->window());
     EXPECT_EQ(screenEvents(), (Events{"Modal.viewDidLoad", "Modal.viewWillAppear", "Modal.viewDidAppear",
                                       "Modal.viewWillDisappear", "Modal.viewDidDisappear"}))
         << "the presenter is told nothing either way";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/uikit/layout/Solver.h"
 
 using namespace layout;
@@ -44,7 +46,90 @@ TEST(Solver, RemovingAConstraintGivesBackTheWeakerSolution) {
     solver.updateVariables();
     EXPECT_DOUBLE_EQ(x.value(), 10);
     EXPECT_FALSE(solver.hasConstraint(floor));
-    EXPECT_THROW(solver.removeConstraint(floor), SolverError);
+}
+
+// Checks a thrown error: its exact type and what it names.
+using ErrorCheck = std::function<void(std::exception_ptr)>;
+
+template <class Error>
+ErrorCheck namesConstraint(Constraint expected) {
+    return [expected](std::exception_ptr thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.constraint().id(), expected.id());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "another error: " << e.what();
+        }
+    };
+}
+
+template <class Error>
+ErrorCheck namesVariable(Variable expected) {
+    return [expected](std::exception_ptr thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.variable(), expected);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "another error: " << e.what();
+        }
+    };
+}
+
+// Each misuse throws its own type, naming the constraint or variable it was
+// given, and leaves the solver as it was.
+TEST(Solver, EachMisuseThrowsItsOwnError) {
+    Variable x("x"), y("y");
+    auto pin = make({{x, 1}}, -10, Relation::Equal);              // x == 10
+    auto stranger = make({{x, 1}}, -20, Relation::Equal, 250);    // never added
+    auto conflicting = make({{x, 1}}, -30, Relation::Equal);      // x == 30
+    auto floor = make({{x, 1}}, -5, Relation::GreaterOrEqual);    // x >= 5, moved to x >= 50
+    struct Case {
+        const char* misuse;
+        std::function<void(Solver&)> call;
+        ErrorCheck expect;
+    };
+    const Case cases[] = {
+        {"add a constraint twice", [&](Solver& s) { s.addConstraint(pin); }, namesConstraint<DuplicateConstraint>(pin)},
+        {"remove an unknown constraint", [&](Solver& s) { s.removeConstraint(stranger); },
+         namesConstraint<UnknownConstraint>(stranger)},
+        {"add a conflicting required constraint", [&](Solver& s) { s.addConstraint(conflicting); },
+         namesConstraint<UnsatisfiableConstraint>(conflicting)},
+        {"move a required constant out of reach",
+         [&](Solver& s) {
+             s.addConstraint(floor);
+             s.setConstant(floor, -50);
+         },
+         namesConstraint<UnsatisfiableConstraint>(floor)},
+        {"add an edit variable twice", [&](Solver& s) { s.addEditVariable(y, 250); },
+         namesVariable<DuplicateEditVariable>(y)},
+        {"add a required edit variable", [&](Solver& s) { s.addEditVariable(x, strength::required); },
+         namesVariable<BadEditStrength>(x)},
+        {"suggest a value for a plain variable", [&](Solver& s) { s.suggestValue(x, 1); },
+         namesVariable<UnknownEditVariable>(x)},
+        {"remove a plain variable's edit", [&](Solver& s) { s.removeEditVariable(x); },
+         namesVariable<UnknownEditVariable>(x)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.misuse);
+        Solver solver;
+        solver.addConstraint(pin);
+        solver.addEditVariable(y, 500);
+        try {
+            c.call(solver);
+            ADD_FAILURE() << "no error";
+        } catch (...) {
+            c.expect(std::current_exception());
+        }
+        // Nothing the misuse touched is left behind.
+        EXPECT_TRUE(solver.hasConstraint(pin));
+        for (auto& other : {stranger, conflicting, floor}) EXPECT_FALSE(solver.hasConstraint(other));
+        EXPECT_TRUE(solver.hasEditVariable(y));
+        EXPECT_FALSE(solver.hasEditVariable(x));
+        solver.updateVariables();
+        EXPECT_DOUBLE_EQ(x.value(), 10);
+    }
 }
 
 TEST(Solver, ConflictingRequiredConstraintIsRefusedAndTheRestStillSolve) {
@@ -114,8 +199,6 @@ TEST(Solver, EditVariablesFollowSuggestionsWithinRequiredBounds) {
     solver.addConstraint(make({{width, 1}}, -320, Relation::LessOrEqual));
     solver.addConstraint(make({{half, 2}, {width, -1}}, 0, Relation::Equal));
     solver.addEditVariable(width, 750);
-    EXPECT_THROW(solver.addEditVariable(width, 750), SolverError);
-    EXPECT_THROW(solver.addEditVariable(half, strength::required), SolverError);
 
     struct Case {
         double suggested, width;
@@ -128,7 +211,6 @@ TEST(Solver, EditVariablesFollowSuggestionsWithinRequiredBounds) {
     }
     solver.removeEditVariable(width);
     EXPECT_FALSE(solver.hasEditVariable(width));
-    EXPECT_THROW(solver.suggestValue(width, 1), SolverError);
 }
 
 TEST(Solver, ChainOfViewsSolvesAndFollowsOneChange) {

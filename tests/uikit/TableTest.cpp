@@ -57,7 +57,7 @@ ObjectRef footerTitle(id, SEL, id, long section) { return title(model().footers,
 // A wrapping label pinned to the content view's margins, made once per cell.
 UILabel* wrappingLabel(UITableViewCell& cell) {
     UIView* content = cell.content();
-    if (!content->subviews.empty()) return objc::as<UILabel>(content->subviews.front().get());
+    if (!content->subviews().empty()) return objc::as<UILabel>(content->subviews().front().get());
     auto label = UILabel::make();
     label->numberOfLines = 0;
     objc::send(label, SEL_("setTranslatesAutoresizingMaskIntoConstraints:"), false);
@@ -78,7 +78,7 @@ void pin(id item, const char* edge, id to, const char* toEdge, double constant =
 }
 template <class View>
 Ref<View> constrained(UIView* parent, Ref<View> view) {
-    view->translatesAutoresizingMaskIntoConstraints = false;
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
     parent->addSubview(view.get());
     return view;
 }
@@ -86,7 +86,7 @@ Ref<View> constrained(UIView* parent, Ref<View> view) {
 // A switch row as a settings page has: the band's title and switch, the description below; made once per cell.
 UILabel* switchRowDescription(UITableViewCell& cell) {
     UIView* content = cell.content();
-    if (!content->subviews.empty()) return objc::as<UILabel>(content->subviews.back().get());
+    if (!content->subviews().empty()) return objc::as<UILabel>(content->subviews().back().get());
     auto band = constrained(content, UIView::make());
     pin(band.get(), "topAnchor", content, "topAnchor");
     pin(band.get(), "leadingAnchor", content, "leadingAnchor");
@@ -226,7 +226,7 @@ TEST_F(TableTest, DequeueFollowsTheRegistrationAndThePool) {
     model().sections = {{}};
     objc::send(t, SEL_("reloadData"));
     t->layoutIfNeeded();
-    EXPECT_TRUE(t->subviews.empty());
+    EXPECT_TRUE(t->subviews().empty());
     model().asked.clear();
 
     ObjectRef path = NSIndexPath::make(0, 0);
@@ -266,7 +266,7 @@ TEST_F(TableTest, OnlyRowsInViewHaveCellsAndScrollingReusesThem) {
     EXPECT_EQ(count("cell 0.10"), 0u);
     EXPECT_FALSE(cellAt(t.get(), 0, 10));
     EXPECT_EQ(t->contentSize.height, 100 * 44);
-    EXPECT_EQ(t->subviews.size(), 10u);
+    EXPECT_EQ(t->subviews().size(), 10u);
 
     // Half a row on: row 10 shows in part, on a cell that row 0 gave up.
     scrollTo(t.get(), 22);
@@ -281,7 +281,7 @@ TEST_F(TableTest, OnlyRowsInViewHaveCellsAndScrollingReusesThem) {
     ObjectRef cell = cellAt(t.get(), 0, 55);
     ASSERT_TRUE(cell);
     EXPECT_EQ(objc::textOf(objc::send<ObjectRef>(objc::send<ObjectRef>(cell, SEL_("textLabel")), SEL_("text"))), "Row 55");
-    EXPECT_EQ(objc::as<UIView>(cell.get())->frame, CGRectMake(0, 44 * 55, 390, 44));
+    EXPECT_EQ(objc::as<UIView>(cell.get())->frame(), CGRectMake(0, 44 * 55, 390, 44));
     EXPECT_EQ(pathText(objc::send<ObjectRef>(t, SEL_("indexPathForCell:"), cell).get()), "0.55");
 }
 
@@ -305,13 +305,13 @@ TEST_F(TableTest, SelfSizingRowsAreMeasuredFromTheirConstraintsAsTheyComeIntoVie
     // The label inside takes the row's width less the margins, and the height its text needs.
     auto* cell = objc::as<UITableViewCell>(cellAt(t.get(), 0, 1).get());
     ASSERT_TRUE(cell);
-    EXPECT_DOUBLE_EQ(cell->frame.size.height, heightOf(longText));
-    UIView* shown = cell->contentView->subviews.front().get();
+    EXPECT_DOUBLE_EQ(cell->frame().size.height, heightOf(longText));
+    UIView* shown = cell->contentView->subviews().front().get();
     CGRect want = CGRectMake(16, 11, 390 - 32, heightOf(longText) - 22);
-    EXPECT_NEAR(shown->frame.origin.x, want.origin.x, 1e-6);
-    EXPECT_NEAR(shown->frame.origin.y, want.origin.y, 1e-6);
-    EXPECT_NEAR(shown->frame.size.width, want.size.width, 1e-6);
-    EXPECT_NEAR(shown->frame.size.height, want.size.height, 1e-6);
+    EXPECT_NEAR(shown->frame().origin.x, want.origin.x, 1e-6);
+    EXPECT_NEAR(shown->frame().origin.y, want.origin.y, 1e-6);
+    EXPECT_NEAR(shown->frame().size.width, want.size.width, 1e-6);
+    EXPECT_NEAR(shown->frame().size.height, want.size.height, 1e-6);
     // Rows out of view keep the estimate, and nobody asked for their cells.
     EXPECT_EQ(count("cell 0.42"), 0u);
     EXPECT_DOUBLE_EQ(rowRect(t.get(), 0, 42).size.height, uikit::kDefaultRowHeight);
@@ -339,9 +339,9 @@ TEST_F(TableTest, SwitchRowsGrowWithTheirDescriptions) {
     }
     auto* cell = objc::as<UITableViewCell>(cellAt(t.get(), 0, 2).get());
     ASSERT_TRUE(cell);
-    UIView* toggle = cell->contentView->subviews.front()->subviews.back().get();
+    UIView* toggle = cell->contentView->subviews().front()->subviews().back().get();
     EXPECT_NEAR(toggle->frameInRoot().origin.x, 390 - 16 - 51, 1e-6);
-    EXPECT_NEAR(toggle->frame.origin.y, (44 - 31) / 2.0, 1e-6);
+    EXPECT_NEAR(toggle->frame().origin.y, (44 - 31) / 2.0, 1e-6);
 }
 
 TEST_F(TableTest, HeightsAndSectionViewsComeFromTheDelegateOrTheTitles) {
@@ -373,7 +373,7 @@ TEST_F(TableTest, HeightsAndSectionViewsComeFromTheDelegateOrTheTitles) {
         EXPECT_DOUBLE_EQ(rowRect(t.get(), 1, 0).origin.y, c.firstHeader + rowsHigh + c.firstFooter + c.secondHeader);
         UIView* header = objc::as<UIView>(objc::send<ObjectRef>(t, SEL_("headerViewForSection:"), 0L).get());
         ASSERT_TRUE(header);
-        EXPECT_EQ(header->frame, CGRectMake(0, 0, 390, c.firstHeader));
+        EXPECT_EQ(header->frame(), CGRectMake(0, 0, 390, c.firstHeader));
         if (!c.customHeader) {
             // The table's own view shows the title.
             auto* own = objc::as<UITableViewHeaderFooterView>(header);
@@ -454,7 +454,7 @@ TEST_F(TableTest, AReloadAsksEverythingAgain) {
     auto* header = objc::as<UITableViewHeaderFooterView>(objc::send<ObjectRef>(t, SEL_("headerViewForSection:"), 0L).get());
     ASSERT_TRUE(header);
     EXPECT_EQ(header->textLabel->text, "After");
-    EXPECT_EQ(t->subviews.size(), 3u);  // two cells and the header
+    EXPECT_EQ(t->subviews().size(), 3u);  // two cells and the header
 }
 
 TEST_F(TableTest, ATableScreenIsItsTablesDataSourceAndDelegate) {

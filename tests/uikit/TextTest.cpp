@@ -170,7 +170,7 @@ class LabelTest : public UIKitTest {
 protected:
     objc::Ref<UILabel> label(const std::string& text, double width = 0, double height = 0) {
         auto made = UILabel::make(text);
-        made->frame = CGRectMake(0, 0, width, height);
+        made->setFrame(CGRectMake(0, 0, width, height));
         return made;
     }
     static CGSize intrinsic(id label) { return objc::send<CGSize>(label, SEL_("intrinsicContentSize")); }
@@ -230,7 +230,7 @@ TEST_F(LabelTest, AMultiLineLabelWrapsAtTheWidthItIsGiven) {
     EXPECT_EQ(fits(l.get(), narrow).height, pixels(2 * lineHeight17));
     EXPECT_EQ(fits(l.get(), 0).height, pixels(lineHeight17));
     // The second pass of layout: the width layout gave sets the height.
-    l->frame.size.width = narrow;
+    l->setFrame({l->frame().origin, {narrow, l->frame().size.height}});
     EXPECT_EQ(intrinsic(l.get()), (CGSize{pixels(body().width("alpha beta")), pixels(2 * lineHeight17)}));
     EXPECT_EQ(shownLines(*l), (std::vector<std::string>{"alpha beta", "gamma"}));
     // A preferred width wins over the frame's.
@@ -316,7 +316,7 @@ TEST_F(LabelTest, ShrinkingAMultiLineLabelKeepsItsTextInItsHeight) {
     std::string joined;
     for (const auto& line : shown.lines) joined += (joined.empty() ? "" : " ") + line.text;
     EXPECT_EQ(joined, text) << "all the text is shown";
-    EXPECT_LE(shown.lines.size() * FontFace::regular().lineHeight(shown.pointSize), l->frame.size.height);
+    EXPECT_LE(shown.lines.size() * FontFace::regular().lineHeight(shown.pointSize), l->frame().size.height);
 }
 
 }  // namespace

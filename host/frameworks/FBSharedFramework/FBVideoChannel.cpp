@@ -16,7 +16,7 @@ void videoPlaybackControllerDidRequestPlayback(id, SEL cmd, id) {
 
 ObjectRef playlistItemInitWithFrame(id self, SEL cmd, CGRect frame) {
     host::recordHostCall("FBVideoChannelPlaylistItemView", cmd);
-    objc::self<UIView>(self).frame = frame;
+    objc::send(self, SEL_("setFrame:"), frame);
     return self;
 }
 

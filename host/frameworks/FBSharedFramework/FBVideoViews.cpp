@@ -17,7 +17,7 @@ void videoContainerDidMoveToWindow(id, SEL cmd) { host::recordHostCall("VideoCon
 // The container's own layout passes: each takes a frame and a layout object and returns the receiver.
 ObjectRef videoContainerLayout(id self, SEL cmd, CGRect frame, id) {
     host::recordHostCall("VideoContainerView", cmd);
-    objc::self<UIView>(self).frame = frame;
+    objc::send(self, SEL_("setFrame:"), frame);
     return self;
 }
 
@@ -31,7 +31,7 @@ void setVideoController(id self, SEL, id controller) {
 }
 
 void playerDidMoveToWindow(id self, SEL) {
-    if (!objc::self<UIView>(self).window.lock()) return;
+    if (!objc::self<UIView>(self).window()) return;
     ObjectRef controller = objc::send<ObjectRef>(self, SEL_("videoController"));
     objc::send(controller, SEL_("play"));
 }

@@ -22,31 +22,6 @@ layout::Constraint equal(Expression e, double priority = kPriorityRequired) {
     return layout::Constraint(std::move(e), SolverRelation::Equal, strengthOf(priority));
 }
 
-// How one axis of an autoresizing mask places a view in its superview: the
-// parts marked flexible (margin before, size, margin after) share any change of
-// the superview's size in proportion to their current sizes.
-struct AxisPlacement {
-    double startWeight = 0, startOffset = 0;  // start = super.start + w*super.size + offset
-    double sizeWeight = 0, sizeOffset = 0;    // size = w*super.size + offset
-};
-
-AxisPlacement placement(double start, double size, double superSize, bool flexStart, bool flexSize, bool flexEnd) {
-    double end = superSize - start - size;
-    double parts[3] = {flexStart ? start : 0, flexSize ? size : 0, flexEnd ? end : 0};
-    int flexible = int(flexStart) + int(flexSize) + int(flexEnd);
-    double total = parts[0] + parts[1] + parts[2];
-    auto weight = [&](bool flex, double part) {
-        if (!flex) return 0.0;
-        return std::fabs(total) > 1e-9 ? part / total : 1.0 / flexible;
-    };
-    AxisPlacement p;
-    p.startWeight = weight(flexStart, parts[0]);
-    p.sizeWeight = weight(flexSize, parts[1]);
-    p.startOffset = start - superSize * p.startWeight;
-    p.sizeOffset = size - superSize * p.sizeWeight;
-    return p;
-}
-
 bool sameConstraint(const layout::Constraint& a, const layout::Constraint& b) {
     auto &x = a.expression(), &y = b.expression();
     if (x.terms.size() != y.terms.size() || std::fabs(x.constant - y.constant) > 1e-9) return false;
@@ -71,23 +46,25 @@ static std::vector<layout::Constraint> fixedConstraintsFor(UIView* view, UIView*
             out.push_back(equal({{{v.width, 1}}, -fitting->target.width}, fitting->horizontalPriority));
             out.push_back(equal({{{v.height, 1}}, -fitting->target.height}, fitting->verticalPriority));
         } else {
-            out.push_back(equal({{{v.width, 1}}, -view->frame.size.width}));
-            out.push_back(equal({{{v.height, 1}}, -view->frame.size.height}));
+            out.push_back(equal({{{v.width, 1}}, -view->frame().size.width}));
+            out.push_back(equal({{{v.height, 1}}, -view->frame().size.height}));
         }
         return out;
     }
-    auto parent = view->superview.lock();
+    auto parent = view->superview();
     auto& s = parent->layoutVars;
-    unsigned long mask = view->autoresizingMask;
-    CGRect f = view->frame;
-    auto x = placement(f.origin.x, f.size.width, parent->frame.size.width, mask & kFlexibleLeftMargin,
-                       mask & kFlexibleWidth, mask & kFlexibleRightMargin);
-    auto y = placement(f.origin.y, f.size.height, parent->frame.size.height, mask & kFlexibleTopMargin,
-                       mask & kFlexibleHeight, mask & kFlexibleBottomMargin);
-    out.push_back(equal({{{v.left, 1}, {s.left, -1}, {s.width, -x.startWeight}}, -x.startOffset}));
-    out.push_back(equal({{{v.width, 1}, {s.width, -x.sizeWeight}}, -x.sizeOffset}));
-    out.push_back(equal({{{v.top, 1}, {s.top, -1}, {s.height, -y.startWeight}}, -y.startOffset}));
-    out.push_back(equal({{{v.height, 1}, {s.height, -y.sizeWeight}}, -y.sizeOffset}));
+    // start = super.start + share * super.size + offset, size = share * super.size + offset.
+    CGRect f = view->frame();
+    CGSize superSize = parent->frame().size;
+    auto [x, y] = autoresizing(view->autoresizingMask(), f, superSize);
+    double xStartOffset = f.origin.x - superSize.width * x.startShare;
+    double xSizeOffset = f.size.width - superSize.width * x.sizeShare;
+    double yStartOffset = f.origin.y - superSize.height * y.startShare;
+    double ySizeOffset = f.size.height - superSize.height * y.sizeShare;
+    out.push_back(equal({{{v.left, 1}, {s.left, -1}, {s.width, -x.startShare}}, -xStartOffset}));
+    out.push_back(equal({{{v.width, 1}, {s.width, -x.sizeShare}}, -xSizeOffset}));
+    out.push_back(equal({{{v.top, 1}, {s.top, -1}, {s.height, -y.startShare}}, -yStartOffset}));
+    out.push_back(equal({{{v.height, 1}, {s.height, -y.sizeShare}}, -ySizeOffset}));
     return out;
 }
 
@@ -97,13 +74,13 @@ LayoutEngine::LayoutEngine(UIView* root, std::optional<Fitting> fitting) : root_
         UIView* view = stack.back();
         stack.pop_back();
         addView(view);
-        for (auto it = view->subviews.rbegin(); it != view->subviews.rend(); ++it) stack.push_back(it->get());
+        for (auto it = view->subviews().rbegin(); it != view->subviews().rend(); ++it) stack.push_back(it->get());
     }
     for (UIView* view : order_)
         if (usesIntrinsic(view)) updateIntrinsic(view, views_[view]);
     // Sizes first: a relation added after the sizes it reads keeps the tableau's rows short.
     std::vector<objc::Ref<NSLayoutConstraint>> installed;
-    for (UIView* view : order_) installed.insert(installed.end(), view->constraints.begin(), view->constraints.end());
+    for (UIView* view : order_) installed.insert(installed.end(), view->constraints().begin(), view->constraints().end());
     std::stable_partition(installed.begin(), installed.end(), [](auto& c) { return !c->secondItem.lock(); });
     for (auto& c : installed) addReported(c.get());
 }
@@ -113,7 +90,7 @@ LayoutEngine::~LayoutEngine() = default;
 // A view placed by its frame has no use for its intrinsic size; the root takes
 // its own only when it is being fitted.
 bool LayoutEngine::usesIntrinsic(UIView* view) const {
-    return view == root_ ? fitting_.has_value() : !view->translatesAutoresizingMaskIntoConstraints;
+    return view == root_ ? fitting_.has_value() : !view->translatesAutoresizingMaskIntoConstraints();
 }
 
 void LayoutEngine::require(const layout::Constraint& c) {
@@ -128,10 +105,10 @@ void LayoutEngine::require(const layout::Constraint& c) {
 void LayoutEngine::addView(UIView* view) {
     order_.push_back(view);
     auto& entry = views_[view];
-    if (view == root_ || view->translatesAutoresizingMaskIntoConstraints) addFixedConstraints(view, entry);
-    if (view->marginsGuide) addGuide(view->marginsGuide.get(), view);
-    if (view->safeAreaGuide) addGuide(view->safeAreaGuide.get(), view);
-    for (auto& guide : view->layoutGuides) addGuide(guide.get(), view);
+    if (view == root_ || view->translatesAutoresizingMaskIntoConstraints()) addFixedConstraints(view, entry);
+    if (auto* margins = view->madeMarginsGuide()) addGuide(margins, view);
+    if (auto* safeArea = view->madeSafeAreaGuide()) addGuide(safeArea, view);
+    for (auto& guide : view->layoutGuides()) addGuide(guide.get(), view);
 }
 
 void LayoutEngine::addFixedConstraints(UIView* view, ViewEntry& entry) {
@@ -170,8 +147,8 @@ void LayoutEngine::updateIntrinsic(UIView* view, ViewEntry& entry) {
             slot = layout::Constraint({{{*dimension[axis], 1}}, -value}, r, strengthOf(priority));
             require(*slot);
         };
-        replace(entry.hug[axis], SolverRelation::LessOrEqual, view->huggingPriority[axis]);
-        replace(entry.resist[axis], SolverRelation::GreaterOrEqual, view->compressionPriority[axis]);
+        replace(entry.hug[axis], SolverRelation::LessOrEqual, view->contentHuggingPriority(axis));
+        replace(entry.resist[axis], SolverRelation::GreaterOrEqual, view->compressionResistancePriority(axis));
     }
 }
 
@@ -264,26 +241,28 @@ void LayoutEngine::intrinsicSizeChanged(UIView* view) {
     }
 }
 
-void LayoutEngine::solve() {
+std::vector<UIView*> LayoutEngine::solve() {
     for (UIView* view : order_) {
         auto& entry = views_[view];
         if (entry.intrinsicStale) updateIntrinsic(view, entry);
     }
-    if (!needsSolve_) return;
+    std::vector<UIView*> moved;
+    if (!needsSolve_) return moved;
     needsSolve_ = false;
     solver_.updateVariables();
     for (UIView* view : order_) {
-        if (view == root_ || view->translatesAutoresizingMaskIntoConstraints) continue;
-        if (solvedFrame(view) != view->frame)
-            if (auto parent = view->superview.lock()) parent->needsLayout = true;
+        if (view == root_ || view->translatesAutoresizingMaskIntoConstraints()) continue;
+        if (solvedFrame(view) != view->frame())
+            if (auto parent = view->superview()) moved.push_back(parent.get());
     }
+    return moved;
 }
 
 void LayoutEngine::refreshValues() { solver_.updateVariables(); }
 
 CGRect LayoutEngine::solvedFrame(UIView* view) const {
     CGRect own = view->layoutVars.rect();
-    if (auto parent = view->superview.lock(); parent && view != root_) {
+    if (auto parent = view->superview(); parent && view != root_) {
         CGRect outer = parent->layoutVars.rect();
         own.origin.x -= outer.origin.x;
         own.origin.y -= outer.origin.y;

@@ -31,8 +31,8 @@ public:
     void intrinsicSizeChanged(UIView* view);
 
     // Solves what changed and writes the values into the items' unknowns;
-    // a view whose subviews moved is marked as needing layout.
-    void solve();
+    // returns the views whose subviews moved (which need a layout pass).
+    std::vector<UIView*> solve();
     // A view's solved frame in its superview's coordinates.
     CGRect solvedFrame(UIView* view) const;
     bool includes(UIView* view) const { return views_.contains(view); }

@@ -92,7 +92,7 @@ bool isAbsolute(Attribute a) { return a == Attribute::Left || a == Attribute::Ri
 // The nearest view that holds both (or the one) of a constraint's items.
 UIView* commonAncestor(UIView* a, UIView* b) {
     if (!a || !b) return a ? a : b;
-    for (UIView* v = a; v; v = v->superview.lock().get())
+    for (UIView* v = a; v; v = v->superview().get())
         if (v->contains(b)) return v;
     return nullptr;
 }
@@ -147,16 +147,16 @@ void NSLayoutConstraint::setActive(bool on) {
         }
         active = true;
         installedOn = ancestor;
-        ancestor->constraints.push_back(keep);
-        if (auto* engine = ancestor->root()->engine.get()) engine->activate(this);
+        ancestor->installConstraint(this);
+        if (auto* engine = ancestor->layoutEngine()) engine->activate(this);
         ancestor->scheduleLayoutPass();
         return;
     }
     active = false;
     if (auto view = installedOn.lock()) {
-        if (auto* engine = view->root()->engine.get()) engine->deactivate(this);
+        if (auto* engine = view->layoutEngine()) engine->deactivate(this);
         view->scheduleLayoutPass();
-        std::erase_if(view->constraints, [&](auto& c) { return c.get() == this; });
+        view->uninstallConstraint(this);
     }
     installedOn = objc::WeakRef<UIView>();
 }
@@ -166,7 +166,7 @@ void NSLayoutConstraint::setConstant(double value) {
     constant = value;
     if (!active) return;
     if (auto view = installedOn.lock()) {
-        if (auto* engine = view->root()->engine.get()) engine->constantChanged(this);
+        if (auto* engine = view->layoutEngine()) engine->constantChanged(this);
         view->scheduleLayoutPass();
     }
 }

@@ -21,10 +21,6 @@ struct Symbol {
     friend bool operator<(Symbol a, Symbol b) { return a.id < b.id; }
 };
 
-struct SymbolHash {
-    std::size_t operator()(Symbol s) const { return std::hash<uint64_t>()(s.id); }
-};
-
 // `basic = constant + sum(coefficient * symbol)` once solved for its basic
 // symbol; before that, `0 = constant + sum(...)`. Cells sorted by symbol id, so
 // the first candidate is always the lowest id (which keeps the simplex from cycling).
@@ -124,6 +120,21 @@ double markerCoefficient(const Constraint& c) {
 
 }  // namespace
 
+struct SymbolHash {
+    std::size_t operator()(Symbol s) const { return std::hash<uint64_t>()(s.id); }
+};
+
+// The tableau's rows by basic symbol. They are hashed for speed (every solve
+// looks each variable up), so no choice may depend on the order a visit meets
+// them in: each step that picks a row breaks ties by the lowest symbol id (the
+// oldest), and so the same constraints always give the same solution.
+using Rows = std::unordered_map<Symbol, std::unique_ptr<Row>, SymbolHash>;
+
+// Whether a candidate at `ratio` beats the best so far, ties going to the lower id.
+bool betterCandidate(double ratio, Symbol s, double bestRatio, Symbol best) {
+    return ratio < bestRatio || (ratio == bestRatio && best.valid() && s.id < best.id);
+}
+
 struct Solver::Impl {
     struct ConstraintEntry {
         Constraint constraint;
@@ -139,10 +150,12 @@ struct Solver::Impl {
         Symbol symbol;
     };
 
+    // Looked up by the address of the caller's shared data; never visited in
+    // an order that reaches the tableau (the rebuild sorts by `sequence`).
     std::unordered_map<const void*, ConstraintEntry> constraints;
     std::unordered_map<const void*, VariableEntry> variables;
     std::unordered_map<const void*, EditEntry> edits;
-    std::unordered_map<Symbol, std::unique_ptr<Row>, SymbolHash> rows;
+    Rows rows;
     std::vector<Symbol> infeasible;
     Row objective;
     std::unique_ptr<Row> artificial;
@@ -241,63 +254,96 @@ struct Solver::Impl {
         rows[entering] = std::move(row);
     }
 
+    // The leaving row's basic symbol leaves the basis and `entering` takes its place.
+    void pivot(Rows::iterator leaving, Symbol entering) {
+        Symbol leavingSymbol = leaving->first;
+        auto row = std::move(leaving->second);
+        rows.erase(leaving);
+        row->solveFor(leavingSymbol, entering);
+        pivotIn(entering, std::move(row));
+    }
+
+    // The first symbol (lowest id, which keeps the simplex from cycling) whose
+    // increase lowers the objective; none when the objective is at its minimum.
+    static Symbol chooseEnteringSymbol(const Row& objective) {
+        for (auto& [s, c] : objective.cells())
+            if (s.type != Symbol::Dummy && c < 0) return s;
+        return {};
+    }
+
+    // The restricted row that first bounds the entering symbol's increase (the
+    // smallest ratio; on a tie the lowest id).
+    Rows::iterator chooseLeavingRow(Symbol entering) {
+        auto leaving = rows.end();
+        double ratio = std::numeric_limits<double>::max();
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it->first.type == Symbol::External) continue;
+            double c = it->second->coefficientFor(entering);
+            if (c < 0) {
+                double r = -it->second->constant() / c;
+                if (betterCandidate(r, it->first, ratio, leaving == rows.end() ? Symbol{} : leaving->first)) {
+                    ratio = r;
+                    leaving = it;
+                }
+            }
+        }
+        return leaving;
+    }
+
     // Primal simplex: drives the objective to its minimum.
-    void optimize(const Row& target) {
+    void optimize(const Row& objectiveRow) {
         for (;;) {
-            Symbol entering;
-            for (auto& [s, c] : target.cells()) {
-                if (s.type != Symbol::Dummy && c < 0) {
-                    entering = s;
-                    break;
-                }
-            }
+            Symbol entering = chooseEnteringSymbol(objectiveRow);
             if (!entering.valid()) return;
-            auto leaving = rows.end();
-            double ratio = std::numeric_limits<double>::max();
-            for (auto it = rows.begin(); it != rows.end(); ++it) {
-                if (it->first.type == Symbol::External) continue;
-                double c = it->second->coefficientFor(entering);
-                if (c < 0) {
-                    double r = -it->second->constant() / c;
-                    if (r < ratio) {
-                        ratio = r;
-                        leaving = it;
-                    }
-                }
-            }
-            if (leaving == rows.end()) throw SolverError("the objective is unbounded");
-            Symbol leavingSymbol = leaving->first;
-            auto row = std::move(leaving->second);
-            rows.erase(leaving);
-            row->solveFor(leavingSymbol, entering);
-            pivotIn(entering, std::move(row));
+            auto leaving = chooseLeavingRow(entering);
+            if (leaving == rows.end()) throw InternalSolverError("the objective is unbounded");
+            pivot(leaving, entering);
         }
     }
 
-    // Dual simplex: restores feasibility after constants changed, keeping optimality.
-    void dualOptimize() {
-        while (!infeasible.empty()) {
-            Symbol leaving = infeasible.back();
-            infeasible.pop_back();
-            auto it = rows.find(leaving);
-            if (it == rows.end() || nearZero(it->second->constant()) || it->second->constant() >= 0) continue;
-            Symbol entering;
-            double ratio = std::numeric_limits<double>::max();
-            for (auto& [s, c] : it->second->cells()) {
-                if (c > 0 && s.type != Symbol::Dummy) {
-                    double r = objective.coefficientFor(s) / c;
-                    if (r < ratio) {
-                        ratio = r;
-                        entering = s;
-                    }
+    // For an infeasible row, the symbol whose entering restores it at the least
+    // cost to the objective (cells are in id order: on a tie the lowest id);
+    // none when the row cannot become feasible.
+    Symbol chooseDualEnteringSymbol(const Row& row) const {
+        Symbol entering;
+        double ratio = std::numeric_limits<double>::max();
+        for (auto& [s, c] : row.cells()) {
+            if (c > 0 && s.type != Symbol::Dummy) {
+                double r = objective.coefficientFor(s) / c;
+                if (r < ratio) {
+                    ratio = r;
+                    entering = s;
                 }
             }
-            if (!entering.valid()) throw SolverError("dual optimise failed");
-            auto row = std::move(it->second);
-            rows.erase(it);
-            row->solveFor(leaving, entering);
-            pivotIn(entering, std::move(row));
         }
+        return entering;
+    }
+
+    // The next infeasible row to restore: the lowest id, whatever order the
+    // rows were found in.
+    Symbol takeInfeasibleRow() {
+        auto lowest = std::min_element(infeasible.begin(), infeasible.end());
+        Symbol s = *lowest;
+        *lowest = infeasible.back();
+        infeasible.pop_back();
+        return s;
+    }
+
+    // Dual simplex: restores feasibility after constants changed, keeping
+    // optimality. False when an infeasible row cannot be restored.
+    bool dualOptimize() {
+        while (!infeasible.empty()) {
+            Symbol leaving = takeInfeasibleRow();
+            auto it = rows.find(leaving);
+            if (it == rows.end() || nearZero(it->second->constant()) || it->second->constant() >= 0) continue;
+            Symbol entering = chooseDualEnteringSymbol(*it->second);
+            if (!entering.valid()) {
+                infeasible.clear();
+                return false;
+            }
+            pivot(it, entering);
+        }
+        return true;
     }
 
     bool addWithArtificialVariable(const Row& row) {
@@ -321,8 +367,9 @@ struct Solver::Impl {
         return success;
     }
 
-    // The row to pivot a marker into when removing its constraint.
-    Symbol markerLeavingRow(Symbol marker) {
+    // The row to solve for a marker when removing its constraint: the
+    // restricted row that bounds it first, else any row that holds it.
+    Symbol chooseMarkerLeavingRow(Symbol marker) {
         const double none = std::numeric_limits<double>::max();
         double r1 = none, r2 = none;
         Symbol first, second, third;
@@ -330,13 +377,13 @@ struct Solver::Impl {
             double c = row->coefficientFor(marker);
             if (c == 0) continue;
             if (s.type == Symbol::External) {
-                third = s;
+                if (!third.valid() || s.id < third.id) third = s;
             } else if (c < 0) {
                 double r = -row->constant() / c;
-                if (r < r1) r1 = r, first = s;
+                if (betterCandidate(r, s, r1, first)) r1 = r, first = s;
             } else {
                 double r = row->constant() / c;
-                if (r < r2) r2 = r, second = s;
+                if (betterCandidate(r, s, r2, second)) r2 = r, second = s;
             }
         }
         return first.valid() ? first : second.valid() ? second : third;
@@ -353,14 +400,14 @@ struct Solver::Impl {
         Symbol subject = chooseSubject(*row, tag);
         if (!subject.valid() && allDummies(*row)) {
             // Only a required equality gets here, and it touched nothing yet.
-            if (!nearZero(row->constant())) throw UnsatisfiableConstraint("unsatisfiable constraint");
+            if (!nearZero(row->constant())) throw UnsatisfiableConstraint(c);
             subject = tag.marker;
         }
         if (!subject.valid()) {
             if (!addWithArtificialVariable(*row)) {
                 // The tableau now holds a row that cannot hold: start again from the others.
                 rebuild();
-                throw UnsatisfiableConstraint("unsatisfiable constraint");
+                throw UnsatisfiableConstraint(c);
             }
         } else {
             row->solveFor(subject);
@@ -388,7 +435,7 @@ struct Solver::Impl {
 
     void remove(const Constraint& c) {
         auto it = constraints.find(c.id());
-        if (it == constraints.end()) throw SolverError("unknown constraint");
+        if (it == constraints.end()) throw UnknownConstraint(c);
         Tag tag = it->second.tag;
         constraints.erase(it);
         if (tag.marker.type == Symbol::Error) removeMarkerEffects(tag.marker, c.strength());
@@ -396,8 +443,8 @@ struct Solver::Impl {
         if (auto row = rows.find(tag.marker); row != rows.end()) {
             rows.erase(row);
         } else {
-            Symbol leaving = markerLeavingRow(tag.marker);
-            if (!leaving.valid()) throw SolverError("failed to find a leaving row");
+            Symbol leaving = chooseMarkerLeavingRow(tag.marker);
+            if (!leaving.valid()) throw InternalSolverError("no row holds the marker of a constraint");
             auto node = rows.extract(leaving);
             auto row2 = std::move(node.mapped());
             row2->solveFor(leaving, tag.marker);
@@ -421,13 +468,7 @@ struct Solver::Impl {
                 if (k != 0 && r->add(k * shift) < 0 && s.type != Symbol::External) infeasible.push_back(s);
             }
         }
-        try {
-            dualOptimize();
-        } catch (const SolverError&) {
-            infeasible.clear();
-            return false;
-        }
-        return true;
+        return dualOptimize();
     }
 };
 
@@ -435,7 +476,7 @@ Solver::Solver() : impl_(std::make_unique<Impl>()) {}
 Solver::~Solver() = default;
 
 void Solver::addConstraint(const Constraint& constraint) {
-    if (hasConstraint(constraint)) throw SolverError("duplicate constraint");
+    if (hasConstraint(constraint)) throw DuplicateConstraint(constraint);
     impl_->add(constraint);
 }
 
@@ -460,9 +501,9 @@ void Solver::setConstant(const Constraint& constraint, double constant) {
 }
 
 void Solver::addEditVariable(const Variable& variable, double strength) {
-    if (hasEditVariable(variable)) throw SolverError("duplicate edit variable");
+    if (hasEditVariable(variable)) throw DuplicateEditVariable(variable);
     strength = strength::clip(strength);
-    if (strength >= strength::required) throw SolverError("an edit variable cannot be required");
+    if (strength >= strength::required) throw BadEditStrength(variable);
     Constraint c(Expression{{{variable, 1}}, 0}, Relation::Equal, strength);
     addConstraint(c);
     impl_->edits[variable.id()] = {c, 0};
@@ -470,7 +511,7 @@ void Solver::addEditVariable(const Variable& variable, double strength) {
 
 void Solver::removeEditVariable(const Variable& variable) {
     auto it = impl_->edits.find(variable.id());
-    if (it == impl_->edits.end()) throw SolverError("unknown edit variable");
+    if (it == impl_->edits.end()) throw UnknownEditVariable(variable);
     removeConstraint(it->second.constraint);
     impl_->edits.erase(it);
 }
@@ -479,7 +520,7 @@ bool Solver::hasEditVariable(const Variable& variable) const { return impl_->edi
 
 void Solver::suggestValue(const Variable& variable, double value) {
     auto it = impl_->edits.find(variable.id());
-    if (it == impl_->edits.end()) throw SolverError("unknown edit variable");
+    if (it == impl_->edits.end()) throw UnknownEditVariable(variable);
     // The edit constraint reads `variable - value == 0`.
     setConstant(it->second.constraint, -value);
     it->second.value = value;

@@ -75,11 +75,64 @@ private:
     std::shared_ptr<Data> data_;
 };
 
+// Every misuse of the solver has its own error type, so a caller catches
+// exactly the case it can handle; all of them are SolverErrors.
 class SolverError : public std::logic_error {
     using std::logic_error::logic_error;
 };
+
+// A misuse that names a constraint.
+class ConstraintError : public SolverError {
+public:
+    ConstraintError(const char* what, Constraint constraint) : SolverError(what), constraint_(std::move(constraint)) {}
+    const Constraint& constraint() const { return constraint_; }
+
+private:
+    Constraint constraint_;
+};
+// The constraint was added before.
+class DuplicateConstraint : public ConstraintError {
+public:
+    explicit DuplicateConstraint(Constraint c) : ConstraintError("duplicate constraint", std::move(c)) {}
+};
+// The constraint is not in the solver.
+class UnknownConstraint : public ConstraintError {
+public:
+    explicit UnknownConstraint(Constraint c) : ConstraintError("unknown constraint", std::move(c)) {}
+};
 // A required constraint that cannot hold together with those already added.
-class UnsatisfiableConstraint : public SolverError {
+class UnsatisfiableConstraint : public ConstraintError {
+public:
+    explicit UnsatisfiableConstraint(Constraint c) : ConstraintError("unsatisfiable constraint", std::move(c)) {}
+};
+
+// A misuse that names an edit variable.
+class EditVariableError : public SolverError {
+public:
+    EditVariableError(const char* what, Variable variable) : SolverError(what), variable_(std::move(variable)) {}
+    const Variable& variable() const { return variable_; }
+
+private:
+    Variable variable_;
+};
+// The variable is an edit variable already.
+class DuplicateEditVariable : public EditVariableError {
+public:
+    explicit DuplicateEditVariable(Variable v) : EditVariableError("duplicate edit variable", std::move(v)) {}
+};
+// The variable is not an edit variable.
+class UnknownEditVariable : public EditVariableError {
+public:
+    explicit UnknownEditVariable(Variable v) : EditVariableError("unknown edit variable", std::move(v)) {}
+};
+// An edit variable asked for at the required strength: a suggestion must be able to give way.
+class BadEditStrength : public EditVariableError {
+public:
+    explicit BadEditStrength(Variable v) : EditVariableError("an edit variable cannot be required", std::move(v)) {}
+};
+
+// The tableau reached a state the simplex steps never should (a fault in the solver, not in its use).
+class InternalSolverError : public SolverError {
     using SolverError::SolverError;
 };
 
@@ -90,9 +143,10 @@ public:
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
 
-    // Throws UnsatisfiableConstraint (and leaves the solver as it was) when a
-    // required constraint cannot hold.
+    // Throws DuplicateConstraint when added before, and UnsatisfiableConstraint
+    // (leaving the solver as it was) when a required constraint cannot hold.
     void addConstraint(const Constraint& constraint);
+    // Throws UnknownConstraint when not added.
     void removeConstraint(const Constraint& constraint);
     bool hasConstraint(const Constraint& constraint) const;
     // Changes the expression's constant in place, shifting the tableau. A
@@ -100,7 +154,9 @@ public:
     // and is left out of the solver.
     void setConstant(const Constraint& constraint, double constant);
 
-    // A variable whose value is suggested from outside, at a non-required strength.
+    // A variable whose value is suggested from outside, at a non-required
+    // strength (BadEditStrength otherwise); DuplicateEditVariable when it is one
+    // already. Removing or suggesting for any other throws UnknownEditVariable.
     void addEditVariable(const Variable& variable, double strength);
     void removeEditVariable(const Variable& variable);
     bool hasEditVariable(const Variable& variable) const;
