@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "LayoutItem.h"
+#include "platform/uikit/layout/LayoutItem.h"
 #include "platform/uikit/layout/Autoresizing.h"
 #include "platform/uikit/layout/LayoutItem.h"
 #include "platform/runtime/Runtime.h"
