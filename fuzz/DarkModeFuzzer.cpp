@@ -23,6 +23,7 @@
 #include "platform/foundation/NSNumber.h"
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/PropertyList.h"
+#include "tests/support/SwitchedFlags.h"
 
 namespace {
 
@@ -47,20 +48,6 @@ std::vector<std::string> configurationKeys(id root) {
     return keys;
 }
 
-// What the step is to make of the tree: every "ios_darkmode_" entry of the
-// configuration whose "v" reads as off (absent, a number or a text) turned on.
-void switchOnDarkModeFlags(id root) {
-    auto* configs = objc::as<NSMutableDictionary>(asDictionary(root)->find("FBMobileConfigStartupConfigs"));
-    if (!configs) return;
-    for (auto& [key, value] : configs->entries) {
-        auto* entry = objc::as<NSMutableDictionary>(value.get());
-        if (!key.starts_with("ios_darkmode_") || !entry) continue;
-        id flag = entry->find("v");
-        if (flag && !objc::as<NSNumber>(flag) && !objc::as<NSString>(flag)) continue;
-        if (!flag || !objc::send<bool>(flag, SEL_("boolValue"))) entry->set("v", NSNumber::make(true));
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -83,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::vector<std::string> keys = configurationKeys(before);
-    switchOnDarkModeFlags(before);
+    switchOnFlags(before);
     auto expected = platform::plist::serialize(before, format);
     if (!expected) {
         if (output != input) std::abort();  // a tree that cannot be written back leaves the file

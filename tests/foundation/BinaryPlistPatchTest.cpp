@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "SwitchedFlags.h"
+#include "tests/support/SwitchedFlags.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/PropertyList.h"
 

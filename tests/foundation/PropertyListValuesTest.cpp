@@ -5,7 +5,7 @@
 #include <random>
 
 #include "FoundationTestSupport.h"
-#include "SwitchedFlags.h"
+#include "tests/support/SwitchedFlags.h"
 #include "platform/foundation/KeyedArchiverUID.h"
 #include "platform/foundation/NSArray.h"
 #include "platform/foundation/NSData.h"
@@ -235,14 +235,18 @@ void expectSame(plist_t node, id object, const std::string& at) {
     }
 }
 
-std::string libplistXml(plist_t node) {
+// What libplist writes of a tree, through one of its writers (XML or binary).
+template <class Write>
+std::string libplistWritten(plist_t node, Write write) {
     char* out = nullptr;
     uint32_t length = 0;
-    plist_to_xml(node, &out, &length);
-    std::string xml(out ? out : "", length);
+    write(node, &out, &length);
+    std::string written(out ? out : "", length);
     free(out);
-    return xml;
+    return written;
 }
+std::string libplistXml(plist_t node) { return libplistWritten(node, plist_to_xml); }
+std::string libplistBinary(plist_t node) { return libplistWritten(node, plist_to_bin); }
 
 TEST(PropertyListValues, LibplistReadsEveryWrittenBinaryListAsTheSameTree) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
@@ -260,15 +264,6 @@ TEST(PropertyListValues, LibplistReadsEveryWrittenBinaryListAsTheSameTree) {
         plist_free(node);
         EXPECT_TRUE(same(platform::plist::parse(*bytes, false), root)) << "seed " << seed;
     }
-}
-
-std::string libplistBinary(plist_t node) {
-    char* out = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &out, &length);
-    std::string bytes(out ? out : "", length);
-    free(out);
-    return bytes;
 }
 
 // A binary list with its flags switched on in place reads, in libplist as
