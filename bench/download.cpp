@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <string>
 
 #include "FileServer.h"
 #include "platform/device/Device.h"
@@ -191,8 +192,12 @@ void BM_URLSessionDownload(benchmark::State& state) {
 }
 
 void BM_VorlMediaHelperSave(benchmark::State& state) {
-    static void* library = dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL);
-    if (!library) return state.SkipWithError(dlerror());
+    // dlerror() answers only once: keep its text for every repetition.
+    static const std::string loadError = [] {
+        if (dlopen(VORL_BINARY_DIR "/lib/libvorl.so", RTLD_NOW | RTLD_GLOBAL)) return std::string();
+        return std::string(dlerror());
+    }();
+    if (!loadError.empty()) return state.SkipWithError(loadError.c_str());
     auto megabytes = static_cast<std::size_t>(state.range(0));
     FileServer server(workspace().file(megabytes));
     ObjectRef item = objc::makeObject(objc::requireClass("FBVideoPlaybackItem"));
