@@ -239,6 +239,7 @@ std::optional<bool> boolValue(const BinaryLayout& l, uint64_t index) {
             return digits && digits->find_first_not_of('\0') != std::string_view::npos;
         }
         case 0x2: {
+            if (low != 2 && low != 3) return std::nullopt;  // read before the walk refuses it
             auto bits = l.number(*offset + 1, uint64_t{1} << low);
             if (!bits) return std::nullopt;
             if (low == 2) return std::bit_cast<float>(static_cast<uint32_t>(*bits)) != 0;
