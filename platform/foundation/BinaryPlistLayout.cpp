@@ -42,9 +42,7 @@ std::optional<std::string_view> BinaryLayout::text(uint64_t index, std::string& 
     auto [count, start] = *counted;
     if (kind == 0x5) {
         auto chars = span(start, count);
-        if (!chars) return std::nullopt;
-        for (char c : *chars)
-            if (c == 0 || static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+        if (!chars || !isAscii(*chars)) return std::nullopt;
         return chars;
     }
     if (count > UINT64_MAX / 2) return std::nullopt;

@@ -80,6 +80,16 @@ uint64_t tableOf(const std::string& bytes) {
     return table;
 }
 
+// As `withRootValue`, the value a data object (7) whose bytes are also the
+// entry's (4): the entry's offset points into it, so its flag's reference is
+// read as part of another object too.
+std::string entryInsideData() {
+    std::string bytes = handMade(withRootValue(std::string("\x43\xD1\x05\x06", 4)));
+    uint64_t table = tableOf(bytes);
+    bytes[table + 4] = static_cast<char>(bytes[table + 7] + 1);
+    return bytes;
+}
+
 // Lists the patch takes (with what it adds) or declines, leaving the bytes.
 TEST(BinaryPlistPatch, SwitchesFlagsWhereTheyLieOrDeclinesUntouched) {
     const std::string two("\x10\x00", 2);
@@ -111,6 +121,7 @@ TEST(BinaryPlistPatch, SwitchesFlagsWhereTheyLieOrDeclinesUntouched) {
          false},
         {"a root that is not a dictionary", *platform::plist::serialize(NSArray::make({}), Format::Binary), false},
         {"a loop outside the configuration", handMade(withRootValue(dictionary({{8, 7}}))), false},
+        {"the flag's reference is also part of another object", entryInsideData(), false},
     };
     for (const Case& c : cases) {
         std::string bytes = c.bytes;
