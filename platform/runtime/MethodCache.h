@@ -58,10 +58,12 @@ struct alignas(32) MethodCache {
     std::size_t capacity() const {
         return (static_cast<std::uint32_t>(shape.load(std::memory_order_relaxed)) / sizeof(MethodCacheEntry)) + 1;
     }
-    // Where a probe for `sel` starts: selectors are interned heap records, so
-    // the bits of their addresses above the allocation's alignment spread well.
+    // Where a probe for `sel` starts. Selectors are interned heap records made
+    // at a fixed stride, so their low address bits repeat with it (every other
+    // entry of a small table would be left unused); a multiply mixes them.
     static std::uint32_t start(SEL sel, std::uint64_t shape) {
-        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sel) << 1) &
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
+        return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(sel) * kMix) >> 32) &
                static_cast<std::uint32_t>(shape);
     }
     static std::uint32_t next(std::uint32_t offset, std::uint64_t shape) {

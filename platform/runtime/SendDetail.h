@@ -81,15 +81,22 @@ R convertResult(ObjectRef&& r, SEL sel) {
     }
 }
 
-// Out of line: the implementation of `sel` for `self` when the first entry
-// probed is not keyed by `sel` and this signature record: the rest of the
-// probe, then the method tables; raises what a failed send raises.
+// Out of line, in the runtime: the implementation of `sel` for `self` when the
+// cache has no entry keyed by `sel` and this signature record: the probe again
+// (another thread may have filled it since), then the method tables; raises
+// what a failed send raises.
 [[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
 
+// Out of line, beside the caller: the send when the entry where the probe
+// starts is not the one. Most often another selector has taken that place and
+// the entry is further on, so the whole probe comes before the runtime's slow path.
 template <class RN, class... A>
-[[gnu::noinline, gnu::cold]] RN dispatchSlow(id self, SEL sel, A... a) {
+[[gnu::noinline]] RN dispatchOn(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
-    return reinterpret_cast<Fn>(impSlow(self, sel, ImpTraits<Fn>::signature()))(self, sel, a...);
+    const Signature& sig = ImpTraits<Fn>::signature();
+    FoundEntry e = findEntry(self->isa->methodCache(), sel, &sig);
+    GenericImp imp = e.found && e.method ? e.imp : impSlow(self, sel, sig);
+    return reinterpret_cast<Fn>(imp)(self, sel, a...);
 }
 
 // Calls the implementation of `sel` for `self`: the entry where the cache's
@@ -107,7 +114,7 @@ template <class RN, class... A>
         auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
         if (cache->shape.load(std::memory_order_relaxed) == shape) [[likely]] return fn(self, sel, a...);
     }
-    return dispatchSlow<RN, A...>(self, sel, a...);
+    return dispatchOn<RN, A...>(self, sel, a...);
 }
 
 // The method tables, walked under the runtime lock; what they find is cached.
