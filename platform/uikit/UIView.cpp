@@ -129,7 +129,10 @@ void UIView::addSubview(UIView* view) {
     subviews_.push_back(keep);
     view->superview_ = this;
     view->engine_.reset();  // its tree joins this one
-    invalidateLayoutEngine();
+    UIView* top = root();
+    if (top->engine_ && top->engine_->includes(this)) top->engine_->addSubtree(view);
+    else top->engine_.reset();
+    if (auto* w = hostWindow(top)) scheduleLayout(w);
     view->needsLayout_ = true;
     setNeedsLayout();
     auto* ownWindow = dynamic_cast<UIWindow*>(this);
@@ -147,7 +150,7 @@ void UIView::insertSubview(UIView* view, long index) {
 void UIView::removeFromSuperview() {
     objc::Ref<UIView> keep(this);  // the superview may hold the last reference
     if (auto parent = superview_.lock()) {
-        parent->invalidateLayoutEngine();
+        UIView* top = parent->root();
         // Constraints between the leaving tree and the rest leave with it.
         for (auto a = parent; a; a = a->superview_.lock()) {
             auto installed = a->constraints_;
@@ -161,6 +164,10 @@ void UIView::removeFromSuperview() {
                 }
             }
         }
+        // The engine of the tree it leaves drops what it knew of it.
+        if (top->engine_ && top->engine_->includes(this)) top->engine_->removeSubtree(this);
+        else top->engine_.reset();
+        if (auto* w = hostWindow(top)) scheduleLayout(w);
         std::erase_if(parent->subviews_, [&](auto& v) { return v.get() == this; });
         parent->setNeedsLayout();
     }

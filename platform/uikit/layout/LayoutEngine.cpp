@@ -68,21 +68,60 @@ static std::vector<layout::Constraint> fixedConstraintsFor(UIView* view, UIView*
     return out;
 }
 
-LayoutEngine::LayoutEngine(UIView* root, std::optional<Fitting> fitting) : root_(root), fitting_(fitting) {
-    std::vector<UIView*> stack{root};
+// The views of the subtree at `top`, top-down.
+static std::vector<UIView*> subtreeOf(UIView* top) {
+    std::vector<UIView*> out, stack{top};
     while (!stack.empty()) {
         UIView* view = stack.back();
         stack.pop_back();
-        addView(view);
+        out.push_back(view);
         for (auto it = view->subviews().rbegin(); it != view->subviews().rend(); ++it) stack.push_back(it->get());
     }
-    for (UIView* view : order_)
+    return out;
+}
+
+LayoutEngine::LayoutEngine(UIView* root, std::optional<Fitting> fitting) : root_(root), fitting_(fitting) { addViews(root); }
+
+void LayoutEngine::addViews(UIView* top) {
+    std::size_t first = order_.size();
+    for (UIView* view : subtreeOf(top)) addView(view);
+    std::vector<UIView*> added(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end());
+    for (UIView* view : added)
         if (usesIntrinsic(view)) updateIntrinsic(view, views_[view]);
     // Sizes first: a relation added after the sizes it reads keeps the tableau's rows short.
     std::vector<objc::Ref<NSLayoutConstraint>> installed;
-    for (UIView* view : order_) installed.insert(installed.end(), view->constraints().begin(), view->constraints().end());
+    for (UIView* view : added) installed.insert(installed.end(), view->constraints().begin(), view->constraints().end());
     std::stable_partition(installed.begin(), installed.end(), [](auto& c) { return !c->secondItem.lock(); });
     for (auto& c : installed) addReported(c.get());
+    needsSolve_ = true;
+}
+
+void LayoutEngine::addSubtree(UIView* view) {
+    if (views_.contains(view)) return;
+    addViews(view);
+}
+
+void LayoutEngine::removeSubtree(UIView* view) {
+    if (!views_.contains(view) || view == root_) return;
+    auto leaving = subtreeOf(view);
+    auto drop = [&](const layout::Constraint& c) {
+        if (c && solver_.hasConstraint(c)) solver_.removeConstraint(c);
+    };
+    for (UIView* v : leaving) {
+        for (auto& c : v->constraints()) deactivate(c.get());
+        auto it = views_.find(v);
+        if (it == views_.end()) continue;
+        auto& entry = it->second;
+        for (auto& c : entry.fixed) drop(c);
+        for (auto& c : entry.guides) drop(c);
+        for (int axis = 0; axis < 2; ++axis) {
+            if (entry.hug[axis]) drop(*entry.hug[axis]);
+            if (entry.resist[axis]) drop(*entry.resist[axis]);
+        }
+        views_.erase(it);
+    }
+    std::erase_if(order_, [&](UIView* v) { return !views_.contains(v); });
+    needsSolve_ = true;
 }
 
 LayoutEngine::~LayoutEngine() = default;
@@ -106,9 +145,9 @@ void LayoutEngine::addView(UIView* view) {
     order_.push_back(view);
     auto& entry = views_[view];
     if (view == root_ || view->translatesAutoresizingMaskIntoConstraints()) addFixedConstraints(view, entry);
-    if (auto* margins = view->madeMarginsGuide()) addGuide(margins, view);
-    if (auto* safeArea = view->madeSafeAreaGuide()) addGuide(safeArea, view);
-    for (auto& guide : view->layoutGuides()) addGuide(guide.get(), view);
+    if (auto* margins = view->madeMarginsGuide()) addGuide(margins, view, entry);
+    if (auto* safeArea = view->madeSafeAreaGuide()) addGuide(safeArea, view, entry);
+    for (auto& guide : view->layoutGuides()) addGuide(guide.get(), view, entry);
 }
 
 void LayoutEngine::addFixedConstraints(UIView* view, ViewEntry& entry) {
@@ -116,14 +155,16 @@ void LayoutEngine::addFixedConstraints(UIView* view, ViewEntry& entry) {
     for (auto& c : entry.fixed) require(c);
 }
 
-void LayoutEngine::addGuide(UILayoutGuide* guide, UIView* owner) {
+void LayoutEngine::addGuide(UILayoutGuide* guide, UIView* owner, ViewEntry& entry) {
     if (guide->kind == UILayoutGuide::Kind::Custom) return;
     UIEdgeInsets m = guide->kind == UILayoutGuide::Kind::Margins ? owner->layoutMargins() : UIEdgeInsets{};
     auto &g = guide->layoutVars, &v = owner->layoutVars;
-    require(equal({{{g.left, 1}, {v.left, -1}}, -m.left}));
-    require(equal({{{g.top, 1}, {v.top, -1}}, -m.top}));
-    require(equal({{{g.width, 1}, {v.width, -1}}, m.left + m.right}));
-    require(equal({{{g.height, 1}, {v.height, -1}}, m.top + m.bottom}));
+    for (auto c : {equal({{{g.left, 1}, {v.left, -1}}, -m.left}), equal({{{g.top, 1}, {v.top, -1}}, -m.top}),
+                   equal({{{g.width, 1}, {v.width, -1}}, m.left + m.right}),
+                   equal({{{g.height, 1}, {v.height, -1}}, m.top + m.bottom})}) {
+        entry.guides.push_back(c);
+        require(c);
+    }
 }
 
 void LayoutEngine::updateIntrinsic(UIView* view, ViewEntry& entry) {

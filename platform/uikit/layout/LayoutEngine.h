@@ -29,6 +29,12 @@ public:
     // The root's size or a translating view's frame was set from outside.
     void frameChanged(UIView* view);
     void intrinsicSizeChanged(UIView* view);
+    // A subtree joined a view of this tree (`view`'s superview is included):
+    // its views, guides and constraints are added to the solver as they are.
+    void addSubtree(UIView* view);
+    // A subtree is about to leave the tree: its views and the constraints kept
+    // on them leave the solver (those linking it to the rest were deactivated).
+    void removeSubtree(UIView* view);
 
     // Solves what changed and writes the values into the items' unknowns;
     // returns the views whose subviews moved (which need a layout pass).
@@ -42,6 +48,7 @@ public:
 private:
     struct ViewEntry {
         std::vector<layout::Constraint> fixed;  // root frame or translated autoresizing mask
+        std::vector<layout::Constraint> guides;  // margins and safe area against the view
         std::optional<layout::Constraint> hug[2], resist[2];
         CGFloat intrinsic[2] = {kNoIntrinsicMetric, kNoIntrinsicMetric};
         bool intrinsicStale = false;
@@ -49,7 +56,9 @@ private:
 
     void addView(UIView* view);
     void addFixedConstraints(UIView* view, ViewEntry& entry);
-    void addGuide(UILayoutGuide* guide, UIView* owner);
+    void addGuide(UILayoutGuide* guide, UIView* owner, ViewEntry& entry);
+    // Adds the views of the subtree at `top` with their intrinsic sizes and constraints.
+    void addViews(UIView* top);
     void updateIntrinsic(UIView* view, ViewEntry& entry);
     bool usesIntrinsic(UIView* view) const;
     bool covers(NSLayoutConstraint* c) const;

@@ -148,6 +148,7 @@ struct Solver::Impl {
     struct VariableEntry {
         Variable variable;
         Symbol symbol;
+        int uses = 0;  // terms of added constraints that name it
     };
 
     // Looked up by the address of the caller's shared data; never visited in
@@ -162,6 +163,7 @@ struct Solver::Impl {
     uint64_t nextId = 1;
     // Variables first seen by the row being added: no other row holds them yet.
     std::vector<Symbol> fresh;
+    std::vector<const void*> freshKeys;
     uint64_t nextSequence = 0;
 
     Symbol newSymbol(Symbol::Type type) { return {nextId++, type}; }
@@ -171,6 +173,7 @@ struct Solver::Impl {
         if (added) {
             it->second = {v, newSymbol(Symbol::External)};
             fresh.push_back(it->second.symbol);
+            freshKeys.push_back(v.id());
         }
         return it->second.symbol;
     }
@@ -182,6 +185,7 @@ struct Solver::Impl {
 
     std::unique_ptr<Row> createRow(const Constraint& c, Tag& tag) {
         fresh.clear();
+        freshKeys.clear();
         const Expression& e = c.expression();
         auto row = std::make_unique<Row>(e.constant);
         for (const Term& t : e.terms) {
@@ -394,13 +398,42 @@ struct Solver::Impl {
         else objective.insert(marker, -strength);
     }
 
+    // Counts the terms of a constraint now in the solver against their variables.
+    void countUses(const Constraint& c) {
+        for (const Term& t : c.expression().terms)
+            if (!nearZero(t.coefficient)) ++variables[t.variable.id()].uses;
+    }
+
+    // A variable no constraint names any more holds no row and appears in none;
+    // forgetting it keeps a long-lived solver from growing with every view it has seen.
+    void releaseUses(const Constraint& c) {
+        for (const Term& t : c.expression().terms) {
+            if (nearZero(t.coefficient)) continue;
+            auto it = variables.find(t.variable.id());
+            if (it == variables.end() || --it->second.uses > 0) continue;
+            rows.erase(it->second.symbol);
+            variables.erase(it);
+        }
+    }
+
+    // The variables a failed add brought in, which no constraint names.
+    void dropUnusedFresh() {
+        for (const void* key : freshKeys)
+            if (auto it = variables.find(key); it != variables.end() && it->second.uses == 0) variables.erase(it);
+        freshKeys.clear();
+        fresh.clear();
+    }
+
     void add(const Constraint& c) {
         Tag tag;
         auto row = createRow(c, tag);
         Symbol subject = chooseSubject(*row, tag);
         if (!subject.valid() && allDummies(*row)) {
             // Only a required equality gets here, and it touched nothing yet.
-            if (!nearZero(row->constant())) throw UnsatisfiableConstraint(c);
+            if (!nearZero(row->constant())) {
+                dropUnusedFresh();
+                throw UnsatisfiableConstraint(c);
+            }
             subject = tag.marker;
         }
         if (!subject.valid()) {
@@ -417,6 +450,7 @@ struct Solver::Impl {
             else pivotIn(subject, std::move(row));
         }
         constraints[c.id()] = {c, tag, nextSequence++};
+        countUses(c);
         optimize(objective);
     }
 
@@ -426,6 +460,7 @@ struct Solver::Impl {
         for (auto& [key, entry] : constraints) kept.push_back(entry);
         std::sort(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.sequence < b.sequence; });
         constraints.clear();
+        variables.clear();
         rows.clear();
         infeasible.clear();
         objective = Row();
@@ -451,6 +486,7 @@ struct Solver::Impl {
             substitute(tag.marker, *row2);
         }
         optimize(objective);
+        releaseUses(c);
     }
 
     // Moves a constraint's constant by `delta` without rebuilding: the marker
