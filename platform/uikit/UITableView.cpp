@@ -74,8 +74,10 @@ void UITableView::reloadData() {
 void UITableView::rebuild() {
     loaded_ = true;
     selectedRow.reset();
-    for (auto& [path, cell] : visibleCells_)
-        if (!cell->reuseIdentifier.empty()) cellPool_[cell->reuseIdentifier].push_back(cell);
+    // Last row first: rows asking again from the top get back the cells they
+    // showed, which know their heights when nothing in them changed.
+    for (auto it = visibleCells_.rbegin(); it != visibleCells_.rend(); ++it)
+        if (!it->second->reuseIdentifier.empty()) cellPool_[it->second->reuseIdentifier].push_back(it->second);
     visibleCells_.clear();
     for (auto& [key, view] : visibleSectionViews_) recycleSectionView(view);
     visibleSectionViews_.clear();

@@ -1,6 +1,7 @@
 #include "UITableViewCell.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/uikit/layout/LayoutEngine.h"
 
@@ -63,26 +64,52 @@ CGSize UITableViewCell::fittingSize(CGSize target, double horizontalPriority, do
     UIView* inner = content();
     CGFloat accessory = accessoryType == uikit::kAccessoryNone ? 0 : uikit::kAccessoryWidth;
     CGFloat width = std::max<CGFloat>(0, target.width - accessory);
+    auto record = [&](uikit::FittingInputs& into) { into.record(inner, {width, target.height, horizontalPriority, verticalPriority}); };
+    bool asked = !measuredInputs_.empty();
+    if (asked) {
+        record(askedInputs_);
+        if (askedInputs_ == measuredInputs_) {
+            markMovedSubviews(measuredMoves_);
+            return {target.width, measuredHeight_};
+        }
+    }
+    measuredMoves_.clear();
+    auto solve = [&](uikit::LayoutEngine& engine) {
+        auto moved = engine.solve();
+        measuredMoves_.insert(measuredMoves_.end(), moved.begin(), moved.end());
+        markMovedSubviews(moved);
+    };
     CGFloat height;
+    bool widthsChanged = false;
     {
         uikit::LayoutEngine fitting(inner, uikit::LayoutEngine::Fitting{{width, target.height}, horizontalPriority, verticalPriority});
-        markMovedSubviews(fitting.solve());
+        solve(fitting);
         // The second pass: each wrapping label takes the width the first gave it, and so its height.
         std::vector<UILabel*> labels;
         wrappingLabels(inner, labels);
-        bool widthsChanged = false;
         for (UILabel* label : labels) {
             CGFloat given = label->layoutVars.width.value();
-            if (given == label->frame().size.width) continue;
-            label->setFittingWidth(given);
+            CGRect frame = label->frame();
+            if (given == frame.size.width) continue;
+            objc::send(label, SEL_("setFrame:"), CGRect{frame.origin, {given, frame.size.height}});
             fitting.intrinsicSizeChanged(label);
             widthsChanged = true;
         }
-        if (widthsChanged) markMovedSubviews(fitting.solve());
+        if (widthsChanged) solve(fitting);
         height = inner->layoutVars.height.value();
     }
     // The fitting engine wrote into unknowns this tree's own engine also holds.
     if (auto* engine = layoutEngine()) engine->refreshValues();
+    // Only a pass that left its inputs as it found them (it gave no label a new
+    // width; the engine only reads) may be answered again: asked from the same
+    // inputs, it would solve the same system.
+    if (widthsChanged) {
+        measuredInputs_.clear();
+    } else {
+        if (asked) std::swap(measuredInputs_, askedInputs_);
+        else record(measuredInputs_);
+        measuredHeight_ = height;
+    }
     return {target.width, height};
 }
 

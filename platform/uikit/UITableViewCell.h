@@ -4,6 +4,7 @@
 
 #include "UILabel.h"
 #include "UIView.h"
+#include "platform/uikit/layout/FittingInputs.h"
 
 namespace uikit {
 // Cell styles, accessory types and selection styles, with the platform's values.
@@ -43,6 +44,14 @@ struct UITableViewCell : UIView {
     // Places the content view and the text label in the cell's bounds.
     void layoutContent();
     // The cell's size at `target.width`: its content view's constraints solved
-    // after a first pass has given wrapping labels their widths.
+    // after a first pass has given wrapping labels their widths. A cell asked
+    // again with nothing changed that the pass reads answers what it measured.
     CGSize fittingSize(CGSize target, double horizontalPriority, double verticalPriority);
+
+private:
+    // The last height measured, and the inputs it was measured from and left
+    // unchanged; empty inputs when the pass changed what it read.
+    uikit::FittingInputs measuredInputs_, askedInputs_;
+    CGFloat measuredHeight_ = 0;
+    std::vector<UIView*> measuredMoves_;  // the views the pass found needing layout
 };

@@ -57,10 +57,6 @@ struct UIView : objc_object {
     // Moves and resizes, resizing subviews by their autoresizing masks; a new
     // size marks the view as needing layout.
     void setFrame(CGRect newFrame);
-    // A fitting pass tries a width on a view (a wrapping label reads its height
-    // at it): only the width changes, with no resizing of subviews and no
-    // layout pass asked for, since the pass under way places the view.
-    void setFittingWidth(CGFloat width) { frame_.size.width = width; }
     CGRect bounds() const { return {boundsOrigin_, frame_.size}; }
     // A new size keeps the centre, as on a device.
     void setBounds(CGRect newBounds);

@@ -164,6 +164,8 @@ struct Solver::Impl {
     // Variables first seen by the row being added: no other row holds them yet.
     std::vector<Symbol> fresh;
     std::vector<const void*> freshKeys;
+    // The variables of the row being added, counted once it is in.
+    std::vector<VariableEntry*> termVariables;
     uint64_t nextSequence = 0;
 
     Symbol newSymbol(Symbol::Type type) { return {nextId++, type}; }
@@ -175,6 +177,7 @@ struct Solver::Impl {
             fresh.push_back(it->second.symbol);
             freshKeys.push_back(v.id());
         }
+        termVariables.push_back(&it->second);
         return it->second.symbol;
     }
 
@@ -186,6 +189,7 @@ struct Solver::Impl {
     std::unique_ptr<Row> createRow(const Constraint& c, Tag& tag) {
         fresh.clear();
         freshKeys.clear();
+        termVariables.clear();
         const Expression& e = c.expression();
         auto row = std::make_unique<Row>(e.constant);
         for (const Term& t : e.terms) {
@@ -398,12 +402,6 @@ struct Solver::Impl {
         else objective.insert(marker, -strength);
     }
 
-    // Counts the terms of a constraint now in the solver against their variables.
-    void countUses(const Constraint& c) {
-        for (const Term& t : c.expression().terms)
-            if (!nearZero(t.coefficient)) ++variables[t.variable.id()].uses;
-    }
-
     // A variable no constraint names any more holds no row and appears in none;
     // forgetting it keeps a long-lived solver from growing with every view it has seen.
     void releaseUses(const Constraint& c) {
@@ -449,8 +447,9 @@ struct Solver::Impl {
             if (std::find(fresh.begin(), fresh.end(), subject) != fresh.end()) rows[subject] = std::move(row);
             else pivotIn(subject, std::move(row));
         }
+        // Counted now the row is in (the entries outlive rehashing).
+        for (VariableEntry* v : termVariables) ++v->uses;
         constraints[c.id()] = {c, tag, nextSequence++};
-        countUses(c);
         optimize(objective);
     }
 
