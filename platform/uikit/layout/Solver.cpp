@@ -41,6 +41,7 @@ public:
             if (nearZero(it->second)) cells_.erase(it);
         } else if (!nearZero(coefficient)) {
             cells_.insert(it, {s, coefficient});
+            seen_ |= bit(s);
         }
     }
 
@@ -75,11 +76,13 @@ public:
     }
 
     double coefficientFor(Symbol s) const {
+        if (!(seen_ & bit(s))) return 0;
         auto it = find(s);
         return it != cells_.end() && it->first == s ? it->second : 0;
     }
 
     void substitute(Symbol s, const Row& row) {
+        if (!(seen_ & bit(s))) return;
         auto it = find(s);
         if (it == cells_.end() || !(it->first == s)) return;
         double coefficient = it->second;
@@ -88,6 +91,11 @@ public:
     }
 
 private:
+    // A row is scanned for one symbol far more often than it holds it: a bit
+    // per symbol id modulo 64, set when a cell is added and never cleared,
+    // tells most rows without a search that they do not.
+    static uint64_t bit(Symbol s) { return uint64_t{1} << (s.id & 63); }
+
     Cells::iterator find(Symbol s) {
         return std::lower_bound(cells_.begin(), cells_.end(), s,
                                 [](const auto& cell, Symbol key) { return cell.first < key; });
@@ -99,6 +107,7 @@ private:
 
     double constant_;
     Cells cells_;
+    uint64_t seen_ = 0;
 };
 
 // The symbols a constraint brought in: its marker (slack, error or dummy)
