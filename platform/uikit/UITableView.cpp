@@ -275,21 +275,23 @@ void UITableView::measureSlot(Slot& slot) {
 void UITableView::layoutRows() {
     Ref<UITableView> keep(this);
     if (!loaded_) rebuild();
-    // Rows measured as they come into view may pull others in or push them out:
-    // measure until what is in view keeps its heights.
-    for (std::size_t round = 0; round <= slots_.size(); ++round) {
+    // Rows are measured top-down as they come into view: one taller than its
+    // estimate pushes those below out of view before they are asked for, one
+    // shorter pulls the next in. Rows leaving the top give up their cells first.
+    std::size_t recycledFrom = slots_.size();
+    for (;;) {
         auto range = slotsInView();
-        recycleOutside(range);
-        bool changed = false;
-        for (std::size_t i = range.first; i < range.second; ++i) {
-            Slot& slot = slots_[i];
-            if (slot.measured) continue;
-            CGFloat before = slot.height;
-            measureSlot(slot);
-            changed = changed || slot.height != before;
+        if (range.first != recycledFrom) {
+            recycleOutside(range);
+            recycledFrom = range.first;
         }
-        if (!changed) break;
-        placeOffsets();
+        auto next = std::find_if(slots_.begin() + static_cast<std::ptrdiff_t>(range.first),
+                                 slots_.begin() + static_cast<std::ptrdiff_t>(range.second),
+                                 [](const Slot& slot) { return !slot.measured; });
+        if (next == slots_.begin() + static_cast<std::ptrdiff_t>(range.second)) break;
+        CGFloat before = next->height;
+        measureSlot(*next);
+        if (next->height != before) placeOffsets();
     }
     auto range = slotsInView();
     recycleOutside(range);

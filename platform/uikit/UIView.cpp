@@ -231,7 +231,7 @@ void UIView::setLayoutMargins(UIEdgeInsets margins) {
 UILayoutGuide* UIView::layoutMarginsGuide() {
     if (!marginsGuide_) {
         marginsGuide_ = UILayoutGuide::make(this, UILayoutGuide::Kind::Margins);
-        invalidateLayoutEngine();
+        guideMade(marginsGuide_.get());
     }
     return marginsGuide_.get();
 }
@@ -239,7 +239,7 @@ UILayoutGuide* UIView::layoutMarginsGuide() {
 UILayoutGuide* UIView::safeAreaLayoutGuide() {
     if (!safeAreaGuide_) {
         safeAreaGuide_ = UILayoutGuide::make(this, UILayoutGuide::Kind::SafeArea);
-        invalidateLayoutEngine();
+        guideMade(safeAreaGuide_.get());
     }
     return safeAreaGuide_.get();
 }
@@ -248,7 +248,14 @@ void UIView::addLayoutGuide(UILayoutGuide* guide) {
     if (!guide) return;
     guide->owningView = this;
     layoutGuides_.emplace_back(guide);
-    invalidateLayoutEngine();
+    guideMade(guide);
+}
+
+void UIView::guideMade(UILayoutGuide* guide) {
+    UIView* top = root();
+    if (top->engine_ && top->engine_->includes(this)) top->engine_->guideAdded(this, guide);
+    else top->engine_.reset();
+    if (auto* w = hostWindow(top)) scheduleLayout(w);
 }
 
 void UIView::setBounds(CGRect newBounds) {

@@ -147,6 +147,8 @@ protected:
 private:
     static int axisIndex(long axis) { return axis == 1 ? 1 : 0; }
     void moveToWindow(UIWindow* newWindow);
+    // A guide of this view was made: the tree's engine learns of it.
+    void guideMade(UILayoutGuide* guide);
     void resizeSubviews(CGSize oldSize);
     // The tree's engine, built when the tree first needs one, with what changed solved.
     uikit::LayoutEngine* solvedEngine();

@@ -341,3 +341,101 @@ TEST_F(LayoutTest, AWrappingLabelTakesTheHeightOfItsTextAtTheWidthLayoutGivesIt)
         EXPECT_GT(label->frame().size.height, label->fittingSize(10000).height * 2) << "several lines at " << width;
     }
 }
+
+// Views joining and leaving a tree already laid out enter and leave its engine
+// as they are, with their constraints; the frames must be those an engine built
+// afresh for the tree as it now is gives, and the engine is kept.
+TEST_F(LayoutTest, ViewsJoiningOrLeavingALaidOutTreeGetTheFramesOfAFreshLayout) {
+    struct Tree {
+        objc::Ref<UIView> root, band, body, footer;
+    };
+    auto wrappingLabel = [](UIView* parent) {
+        auto label = UILabel::make("Keeps read receipts to yourself until you switch it back on in these settings");
+        objc::send(label, SEL_("setNumberOfLines:"), 0L);
+        objc::send(label, SEL_("setTranslatesAutoresizingMaskIntoConstraints:"), false);
+        parent->addSubview(label.get());
+        ObjectRef guide = objc::send<ObjectRef>(parent, SEL_("layoutMarginsGuide"));
+        edges(label.get(), guide.get(), {"topAnchor", "bottomAnchor", "leadingAnchor", "trailingAnchor"});
+        return label;
+    };
+    // A card under the body, holding a wrapping label in its margins.
+    auto card = [&](Tree& t) {
+        auto view = constrained(t.root.get());
+        pin(anchor(view, "topAnchor"), anchor(t.body, "bottomAnchor"), 10);
+        edges(view.get(), t.root.get(), {"leadingAnchor", "trailingAnchor"}, 20);
+        wrappingLabel(view.get());
+        return view;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> change;
+    };
+    const Case cases[] = {
+        {"a subtree with its own constraints joins", [&](Tree& t) { card(t); }},
+        {"a view placed by its mask joins a view placed by constraints",
+         [](Tree& t) {
+             auto view = plain(CGRectMake(10, 5, 100, 20));
+             view->setAutoresizingMask(uikit::kFlexibleWidth);
+             t.body->addSubview(view.get());
+         }},
+        {"a subtree leaves with the constraints tying it to the rest",
+         [](Tree& t) { t.body->removeFromSuperview(); }},
+        {"a subtree leaves, then joins elsewhere",
+         [&](Tree& t) {
+             auto moved = card(t);
+             t.root->layoutIfNeeded();
+             moved->removeFromSuperview();
+             t.band->addSubview(moved.get());
+             edges(moved.get(), t.band.get(), {"topAnchor", "leadingAnchor", "trailingAnchor"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        t.root = plain(CGRectMake(0, 0, 390, 700));
+        t.band = constrained(t.root.get());
+        edges(t.band.get(), t.root.get(), {"topAnchor", "leadingAnchor", "trailingAnchor"});
+        size(t.band.get(), "heightAnchor", 44);
+        t.body = constrained(t.root.get());
+        pin(anchor(t.body, "topAnchor"), anchor(t.band, "bottomAnchor"), 8);
+        edges(t.body.get(), t.root.get(), {"leadingAnchor", "trailingAnchor"}, 16);
+        wrappingLabel(t.body.get());
+        // The footer follows the body, and falls back to the band when the body leaves.
+        t.footer = constrained(t.root.get(), {-1, 30});
+        edges(t.footer.get(), t.root.get(), {"leadingAnchor", "trailingAnchor"});
+        pin(anchor(t.footer, "topAnchor"), anchor(t.body, "bottomAnchor"), 12);
+        pin(anchor(t.footer, "topAnchor"), anchor(t.band, "bottomAnchor"), 0, "GreaterThanOrEqual");
+        auto nearBand = objc::send<ObjectRef>(anchor(t.footer, "topAnchor"), SEL_("constraintEqualToAnchor:"), anchor(t.band, "bottomAnchor"));
+        objc::send(nearBand, SEL_("setPriority:"), 1.0);
+        objc::send(nearBand, SEL_("setActive:"), true);
+        t.root->layoutIfNeeded();
+        uikit::LayoutEngine* engine = t.root->layoutEngine();
+        ASSERT_TRUE(engine);
+
+        c.change(t);
+        t.root->layoutIfNeeded();
+        EXPECT_EQ(t.root->layoutEngine(), engine) << "the engine is kept";
+        std::vector<std::pair<UIView*, CGRect>> laidOut;
+        std::function<void(UIView*)> collect = [&](UIView* v) {
+            laidOut.emplace_back(v, v->frame());
+            for (auto& child : v->subviews()) collect(child.get());
+        };
+        collect(t.root.get());
+
+        t.root->invalidateLayoutEngine();
+        for (auto& [view, frame] : laidOut) view->setNeedsLayout();
+        t.root->layoutIfNeeded();
+        ASSERT_NE(t.root->layoutEngine(), nullptr);
+        for (auto& [view, frame] : laidOut) {
+            SCOPED_TRACE(uikit::itemDescription(view));
+            expectFrame(view, frame);
+        }
+        if (!t.body->superview()) {
+            EXPECT_NEAR(t.footer->frame().origin.y, 44, 1e-6) << "the body's constraints left with it";
+            // Its own constraints still hold in its own tree.
+            objc::send(t.body, SEL_("setFrame:"), CGRectMake(0, 0, 200, 300));
+            t.body->layoutIfNeeded();
+            expectFrame(t.body->subviews().front().get(), CGRectMake(8, 8, 184, 284));
+        }
+    }
+}

@@ -236,3 +236,31 @@ TEST(Solver, ChainOfViewsSolvesAndFollowsOneChange) {
     EXPECT_DOUBLE_EQ(left[9].value(), 100);
     EXPECT_DOUBLE_EQ(left[10].value(), 1000);
 }
+
+// A variable leaves the solver with the last constraint naming it (a
+// long-lived solver must not keep every view it has seen), and is not written
+// from then on; a later constraint brings it back.
+TEST(Solver, VariablesLeaveWithTheirLastConstraintAndCanReturn) {
+    Solver solver;
+    Variable x("x"), y("y");
+    auto xAtFive = make({{x, 1}}, -5, Relation::Equal);
+    auto yAfterX = make({{y, 1}, {x, -1}}, -3, Relation::Equal);
+    auto yAtLeastOne = make({{y, 1}}, -1, Relation::GreaterOrEqual);
+    for (auto& c : {xAtFive, yAfterX, yAtLeastOne}) solver.addConstraint(c);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(y.value(), 8);
+
+    solver.removeConstraint(yAfterX);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 5);
+    EXPECT_DOUBLE_EQ(y.value(), 1);
+    solver.removeConstraint(yAtLeastOne);
+    y.setValue(-7);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 5);
+    EXPECT_DOUBLE_EQ(y.value(), -7) << "a variable no constraint names is no longer written";
+
+    solver.addConstraint(make({{y, 1}, {x, -2}}, 0, Relation::Equal));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(y.value(), 10);
+}

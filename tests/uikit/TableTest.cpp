@@ -1,6 +1,7 @@
 // Tables: registration, dequeue and reuse, cells only for rows in view,
 // heights from the delegate and from constraints, section views and titles,
 // selection, reloads, and the table screen.
+#include <functional>
 #include <optional>
 
 #include "UIKitTestSupport.h"
@@ -472,4 +473,70 @@ TEST_F(TableTest, ATableScreenIsItsTablesDataSourceAndDelegate) {
     drain();
     EXPECT_EQ(t->numberOfRows(0), 0);
     EXPECT_TRUE(t->visibleRows().empty());
+}
+
+// A cell answers its last measured height only while nothing deciding it has
+// changed: each change below, made to the cell showing row 1 once its height
+// is known, shows in the height measured at the next reload.
+TEST_F(TableTest, ARowIsMeasuredAgainWhenAnythingDecidingItsHeightChanges) {
+    const double margins = 2 * uikit::kCellVerticalMargin;
+    // The row's height from its label as it is, at the width the label is given.
+    auto fits = [&](UILabel* label, double width) { return label->fittingSize(width).height + margins; };
+    auto labelPin = [](UITableViewCell* cell, uikit::Attribute edge) {
+        for (auto& c : cell->contentView->constraints())
+            if (c->firstAttribute == edge) return c;
+        return objc::Ref<NSLayoutConstraint>();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UITableView*, UITableViewCell*, UILabel*)> change;
+        std::function<double(UILabel*, double width)> height;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto*, auto*, auto*) {}, fits},
+        {"the data source gives a new text", [](auto*, auto*, auto*) { model().sections[0][1] = "Short"; }, fits},
+        {"a bigger font, set on the field", [](auto*, auto*, UILabel* l) { l->font = UIFont::system(30); }, fits},
+        {"one line only", [](auto*, auto*, UILabel* l) { objc::send(l, SEL_("setNumberOfLines:"), 1L); }, fits},
+        {"a pin's constant",
+         [&](auto*, UITableViewCell* cell, auto*) { objc::send(labelPin(cell, uikit::Attribute::Top), SEL_("setConstant:"), 20.0); },
+         [&](UILabel* l, double width) { return fits(l, width) + 20; }},
+        {"a constraint added",
+         [](auto*, auto*, UILabel* l) {
+             ObjectRef tall = objc::send<ObjectRef>(objc::send<ObjectRef>(l, SEL_("heightAnchor")),
+                                                    SEL_("constraintGreaterThanOrEqualToConstant:"), 200.0);
+             objc::send(tall, SEL_("setActive:"), true);
+         },
+         [&](UILabel*, double) { return 200 + margins; }},
+        {"the bottom pin removed: nothing sizes the row",
+         [&](auto*, UITableViewCell* cell, auto*) { objc::send(labelPin(cell, uikit::Attribute::Bottom), SEL_("setActive:"), false); },
+         [](UILabel*, double) { return uikit::kDefaultRowHeight; }},
+        {"an accessory, set on the field", [](auto*, UITableViewCell* cell, auto*) { cell->accessoryType = uikit::kAccessoryCheckmark; }, fits},
+        {"a narrower table", [](UITableView* t, auto*, auto*) { objc::send(t, SEL_("setFrame:"), CGRectMake(0, 0, 300, 844)); }, fits},
+    };
+    const std::string text = "Hides the typing notice from the people you chat with, and keeps read receipts to yourself";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model() = Model{};
+        model().wrapping = true;
+        model().sections = {{text, text, text}};
+        auto t = table(844);
+        auto relayout = [&] {
+            objc::send(t, SEL_("reloadData"));
+            t->layoutIfNeeded();
+        };
+        relayout();  // the cells have their widths now: their heights are kept
+        auto* cell = objc::as<UITableViewCell>(cellAt(t.get(), 0, 1).get());
+        ASSERT_TRUE(cell);
+        auto* label = objc::as<UILabel>(cell->contentView->subviews().front().get());
+        auto labelWidth = [&] {
+            return t->frame().size.width - 32 - (cell->accessoryType == uikit::kAccessoryNone ? 0 : uikit::kAccessoryWidth);
+        };
+        ASSERT_DOUBLE_EQ(rowRect(t.get(), 0, 1).size.height, fits(label, labelWidth()));
+
+        c.change(t.get(), cell, label);
+        relayout();
+        auto path = t->pathOf(cell);
+        ASSERT_TRUE(path);
+        EXPECT_DOUBLE_EQ(rowRect(t.get(), path->first, path->second).size.height, c.height(label, labelWidth()));
+    }
 }

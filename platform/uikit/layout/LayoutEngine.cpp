@@ -101,6 +101,13 @@ void LayoutEngine::addSubtree(UIView* view) {
     addViews(view);
 }
 
+void LayoutEngine::guideAdded(UIView* owner, UILayoutGuide* guide) {
+    auto it = views_.find(owner);
+    if (it == views_.end()) return;
+    addGuide(guide, owner, it->second);
+    needsSolve_ = true;
+}
+
 void LayoutEngine::removeSubtree(UIView* view) {
     if (!views_.contains(view) || view == root_) return;
     auto leaving = subtreeOf(view);

@@ -35,6 +35,8 @@ public:
     // A subtree is about to leave the tree: its views and the constraints kept
     // on them leave the solver (those linking it to the rest were deactivated).
     void removeSubtree(UIView* view);
+    // An included view made a guide (its margins, safe area, or one of its own).
+    void guideAdded(UIView* owner, UILayoutGuide* guide);
 
     // Solves what changed and writes the values into the items' unknowns;
     // returns the views whose subviews moved (which need a layout pass).
