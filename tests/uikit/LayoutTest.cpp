@@ -380,11 +380,14 @@ TEST_F(LayoutTest, ViewsJoiningOrLeavingALaidOutTreeGetTheFramesOfAFreshLayout) 
          }},
         {"a subtree leaves with the constraints tying it to the rest",
          [](Tree& t) { t.body->removeFromSuperview(); }},
-        {"a subtree leaves, then joins elsewhere",
+        {"a subtree leaves, changes while away, then joins elsewhere",
          [&](Tree& t) {
              auto moved = card(t);
              t.root->layoutIfNeeded();
              moved->removeFromSuperview();
+             // Its label's top pin moves while it is out of the tree: only the new one may act.
+             for (auto& c : moved->constraints())
+                 if (c->firstAttribute == uikit::Attribute::Top) objc::send(c, SEL_("setConstant:"), 20.0);
              t.band->addSubview(moved.get());
              edges(moved.get(), t.band.get(), {"topAnchor", "leadingAnchor", "trailingAnchor"});
          }},
