@@ -86,13 +86,15 @@ void LayoutEngine::addViews(UIView* top) {
     std::size_t first = order_.size();
     for (UIView* view : subtreeOf(top)) addView(view);
     std::vector<UIView*> added(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end());
-    for (UIView* view : added)
-        if (usesIntrinsic(view)) updateIntrinsic(view, views_[view]);
     // Sizes first: a relation added after the sizes it reads keeps the tableau's rows short.
     std::vector<objc::Ref<NSLayoutConstraint>> installed;
     for (UIView* view : added) installed.insert(installed.end(), view->constraints().begin(), view->constraints().end());
     std::stable_partition(installed.begin(), installed.end(), [](auto& c) { return !c->secondItem.lock(); });
     for (auto& c : installed) addReported(c.get());
+    // Intrinsic sizes last: added before the required edges that settle a
+    // view, each edge would have to be solved against them.
+    for (UIView* view : added)
+        if (usesIntrinsic(view)) updateIntrinsic(view, views_[view]);
     needsSolve_ = true;
 }
 
