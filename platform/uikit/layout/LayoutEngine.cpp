@@ -288,13 +288,17 @@ void LayoutEngine::intrinsicSizeChanged(UIView* view) {
     if (auto it = views_.find(view); it != views_.end()) {
         it->second.intrinsicStale = usesIntrinsic(view);
         needsSolve_ = needsSolve_ || it->second.intrinsicStale;
+        anyIntrinsicStale_ = anyIntrinsicStale_ || it->second.intrinsicStale;
     }
 }
 
 std::vector<UIView*> LayoutEngine::solve() {
-    for (UIView* view : order_) {
-        auto& entry = views_[view];
-        if (entry.intrinsicStale) updateIntrinsic(view, entry);
+    if (anyIntrinsicStale_) {
+        anyIntrinsicStale_ = false;
+        for (UIView* view : order_) {
+            auto& entry = views_[view];
+            if (entry.intrinsicStale) updateIntrinsic(view, entry);
+        }
     }
     std::vector<UIView*> moved;
     if (!needsSolve_) return moved;

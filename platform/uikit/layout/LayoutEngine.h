@@ -76,6 +76,7 @@ private:
     std::vector<UIView*> order_;  // the views top-down
     std::unordered_map<NSLayoutConstraint*, layout::Constraint> constraints_;
     bool needsSolve_ = true;
+    bool anyIntrinsicStale_ = false;  // a solve need not look at every view for one
 };
 
 }  // namespace uikit
