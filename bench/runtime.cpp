@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedBatches.h"
 #include "VirtualBaseline.h"
 #include "platform/runtime/Runtime.h"
 
@@ -49,6 +50,30 @@ BENCHMARK(BM_CachedSend);
 
 void BM_HookedPassThroughSend(benchmark::State& state) { sendLoop(state, hookedClass()); }
 BENCHMARK(BM_HookedPassThroughSend);
+
+// The same two comparisons in alternating batches, which a busy machine's
+// swings reach alike: the "ratio" counter is the figure.
+void BM_CachedSendOverVirtualCall(benchmark::State& state) {
+    std::unique_ptr<Virtual> virt = makeVirtual();
+    objc::ObjectRef obj = objc::makeObject(plainClass());
+    SEL sel = SEL_("value:");
+    long x = 0;
+    pairedBatches(
+        state, [&] { benchmark::DoNotOptimize(x = virt->value(x)); },
+        [&] { benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x)); });
+}
+BENCHMARK(BM_CachedSendOverVirtualCall);
+
+void BM_HookedOverCachedSend(benchmark::State& state) {
+    objc::ObjectRef plain = objc::makeObject(plainClass());
+    objc::ObjectRef hooked = objc::makeObject(hookedClass());
+    SEL sel = SEL_("value:");
+    long x = 0;
+    pairedBatches(
+        state, [&] { benchmark::DoNotOptimize(x = objc::send<long>(plain.get(), sel, x)); },
+        [&] { benchmark::DoNotOptimize(x = objc::send<long>(hooked.get(), sel, x)); });
+}
+BENCHMARK(BM_HookedOverCachedSend);
 
 // First sends: many classes under one root whose caches are all dropped
 // between batches, each batch sending once to an instance of every class.
