@@ -55,6 +55,7 @@ inline SEL keySelector(std::uint64_t key) {
     return reinterpret_cast<SEL>(static_cast<std::uintptr_t>(key & kSelectorBits));
 }
 // The key of an entry for `sel` answered with `sig` (nullptr: not answered).
+// Only an answered entry has a record, so a key with a code always has its method.
 inline std::uint64_t cacheKey(SEL sel, const objc::Signature* sig) { return cacheKey(sel, sig ? sig->code : 0); }
 
 // Whether an entry with `key` and record `entrySig` answers a probe for `sel`

@@ -89,14 +89,34 @@ R convertResult(ObjectRef&& r, SEL sel) {
 
 // Out of line, beside the caller: the send when the entry where the probe
 // starts is not the one. Most often another selector has taken that place and
-// the entry is further on, so the whole probe comes before the runtime's slow path.
+// the entry is further on, so the whole probe comes before the runtime's slow
+// path; for a signature with a code it compares keys only, as the inline send does.
 template <class RN, class... A>
 [[gnu::noinline]] RN dispatchOn(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
-    const Signature& sig = ImpTraits<Fn>::signature();
-    FoundEntry e = findEntry(self->isa->methodCache(), sel, &sig);
-    GenericImp imp = e.found && e.method ? e.imp : impSlow(self, sel, sig);
-    return reinterpret_cast<Fn>(imp)(self, sel, a...);
+    constexpr const Signature& sig = ImpTraits<Fn>::signature();
+    const MethodCache* cache = self->isa->methodCache();
+    if constexpr (sig.code != 0) {
+        const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
+        const std::uint64_t want = cacheKey(sel, sig.code);
+        std::uint32_t offset = MethodCache::start(sel, shape);
+        for (std::uint32_t left = static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry) + 1; left;
+             --left, offset = MethodCache::next(offset, shape)) {
+            const MethodCacheEntry& entry = cache->at(offset);
+            const std::uint64_t key = entry.key.load(std::memory_order_acquire);
+            if (key == want) {
+                // An entry keyed by a signature always has its method (see cacheKey).
+                auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
+                if (cache->shape.load(std::memory_order_relaxed) == shape) return fn(self, sel, a...);
+                break;
+            }
+            if (!key) break;
+        }
+    } else {
+        FoundEntry e = findEntry(cache, sel, &sig);
+        if (e.found && e.method) return reinterpret_cast<Fn>(e.imp)(self, sel, a...);
+    }
+    return reinterpret_cast<Fn>(impSlow(self, sel, sig))(self, sel, a...);
 }
 
 // Calls the implementation of `sel` for `self`: the entry where the cache's
