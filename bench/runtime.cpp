@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedBatches.h"
 #include "VirtualBaseline.h"
 #include "platform/runtime/Runtime.h"
 
@@ -49,6 +50,53 @@ BENCHMARK(BM_CachedSend);
 
 void BM_HookedPassThroughSend(benchmark::State& state) { sendLoop(state, hookedClass()); }
 BENCHMARK(BM_HookedPassThroughSend);
+
+// The same two comparisons in alternating batches, which a busy machine's
+// swings reach alike: the "ratio" counter is the figure. Where objects lie
+// moves a call of a few nanoseconds by as much as half (the same build
+// measured 0.84 and 1.84 after one unrelated allocation), so each repetition
+// places its own objects and classes anew, after a gap of random size, and
+// the median over repetitions is the figure rather than one placement's luck.
+struct Placement {
+    std::vector<char> gap;
+    explicit Placement(std::size_t seed) : gap(std::size_t{64} + (seed * 2654435761u) % 8192) {}
+};
+
+Class freshClass(bool hooked) {
+    static int made = 0;
+    Class c = objc::ClassBuilder("BenchPlaced" + std::to_string(made++), "NSObject").method("value:", &value).build();
+    if (hooked) MSHookMessageEx(c, SEL_("value:"), &passThrough, &original);
+    return c;
+}
+
+std::size_t repetition() {
+    static std::size_t count = 0;
+    return count++;
+}
+
+void BM_CachedSendOverVirtualCall(benchmark::State& state) {
+    Placement placed(repetition());
+    std::unique_ptr<Virtual> virt = makeVirtual();
+    objc::ObjectRef obj = objc::makeObject(freshClass(false));
+    SEL sel = SEL_("value:");
+    long x = 0;
+    pairedBatches(
+        state, [&] { benchmark::DoNotOptimize(x = virt->value(x)); },
+        [&] { benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x)); });
+}
+BENCHMARK(BM_CachedSendOverVirtualCall);
+
+void BM_HookedOverCachedSend(benchmark::State& state) {
+    Placement placed(repetition());
+    objc::ObjectRef plain = objc::makeObject(freshClass(false));
+    objc::ObjectRef hooked = objc::makeObject(freshClass(true));
+    SEL sel = SEL_("value:");
+    long x = 0;
+    pairedBatches(
+        state, [&] { benchmark::DoNotOptimize(x = objc::send<long>(plain.get(), sel, x)); },
+        [&] { benchmark::DoNotOptimize(x = objc::send<long>(hooked.get(), sel, x)); });
+}
+BENCHMARK(BM_HookedOverCachedSend);
 
 // First sends: many classes under one root whose caches are all dropped
 // between batches, each batch sending once to an instance of every class.

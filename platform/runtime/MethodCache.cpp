@@ -32,13 +32,15 @@ void forEachEntry(MethodCache& cache, F f) {
     for (std::size_t i = 0; i < cache.capacity(); ++i) f(cache.at(static_cast<std::uint32_t>(i * sizeof(MethodCacheEntry))));
 }
 
+// Whether `cache` holds the very entry (`sel`, `sig`) would make.
 bool holdsKey(const MethodCache& cache, SEL sel, const Signature* sig) {
     const std::uint64_t shape = cache.shape.load(std::memory_order_relaxed);
+    const std::uint64_t want = detail::cacheKey(sel, sig);
     for (std::uint32_t offset = MethodCache::start(sel, shape);; offset = MethodCache::next(offset, shape)) {
         const MethodCacheEntry& e = cache.at(offset);
-        SEL s = e.sel.load(std::memory_order_relaxed);
-        if (!s) return false;
-        if (s == sel && e.sig.load(std::memory_order_relaxed) == sig) return true;
+        const std::uint64_t key = e.key.load(std::memory_order_relaxed);
+        if (!key) return false;
+        if (key == want && (!sig || sig->code || e.sig.load(std::memory_order_relaxed) == sig)) return true;
     }
 }
 
@@ -46,12 +48,12 @@ bool holdsKey(const MethodCache& cache, SEL sel, const Signature* sig) {
 void insertEntry(MethodCache* cache, SEL sel, const Signature* sig, Method m) {
     const std::uint64_t shape = cache->shape.load(std::memory_order_relaxed);
     std::uint32_t offset = MethodCache::start(sel, shape);
-    while (cache->at(offset).sel.load(std::memory_order_relaxed)) offset = MethodCache::next(offset, shape);
+    while (cache->at(offset).key.load(std::memory_order_relaxed)) offset = MethodCache::next(offset, shape);
     MethodCacheEntry& e = cache->at(offset);
     e.method.store(m, std::memory_order_release);
     e.sig.store(sig, std::memory_order_release);
     e.imp.store(m ? m->imp.load(std::memory_order_acquire) : nullptr, std::memory_order_release);
-    e.sel.store(sel, std::memory_order_release);
+    e.key.store(detail::cacheKey(sel, sig), std::memory_order_release);
 }
 
 }  // namespace
@@ -63,6 +65,7 @@ void setMethodCacheLocked(Class cls, const MethodCache* cache) {
 
 void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
     assertRuntimeLocked("a class's method cache");
+    if (!sel) return;  // its key would be the free one
     ClassData& data = cls->data();
     std::size_t& used = data.cacheUsedLocked();
     const MethodCache* current = cls->methodCache();
@@ -78,8 +81,8 @@ void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
     used = 0;
     if (cache)
         forEachEntry(*cache, [&](const MethodCacheEntry& old) {
-            if (SEL s = old.sel.load(std::memory_order_relaxed)) {
-                insertEntry(grown, s, old.sig.load(std::memory_order_relaxed),
+            if (std::uint64_t key = old.key.load(std::memory_order_relaxed)) {
+                insertEntry(grown, detail::keySelector(key), old.sig.load(std::memory_order_relaxed),
                             old.method.load(std::memory_order_relaxed));
                 ++used;
             }
@@ -98,7 +101,7 @@ void flushCachesLocked(Class cls) {
     const MethodCache* current = cls->methodCache();
     if (current != MethodCache::none()) {
         auto* cache = const_cast<MethodCache*>(current);
-        forEachEntry(*cache, [](MethodCacheEntry& e) { e.sel.store(nullptr, std::memory_order_release); });
+        forEachEntry(*cache, [](MethodCacheEntry& e) { e.key.store(0, std::memory_order_release); });
         used = 0;
         // After the entries: a probe that read the old generation and then reads
         // anything stored from now on also reads the new generation.

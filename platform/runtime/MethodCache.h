@@ -15,9 +15,12 @@
 // How full a table is belongs to its class's record (ClassLayout.h), under the
 // runtime lock; a table holds only what a probe reads.
 //
-// An entry answers a selector sent with one signature record: the signature is
-// part of the key, so a send whose record matches finds its entry, and any
-// other send falls to the slow path, which checks and raises.
+// An entry answers a selector sent with one signature: the key is the
+// selector's address with the signature's 16-bit code above it (Signature.h),
+// so a send finds its entry with one compare, and a send of other types falls
+// to the slow path, which checks and raises. A signature too long for a code
+// is keyed by the selector alone and its record is compared too; so is an
+// entry that says the class does not answer the selector (no record).
 
 #include <atomic>
 #include <cstddef>
@@ -32,11 +35,37 @@ struct objc_method;
 // The writer stores with release, so a probe that reads a part written after a
 // change also reads the change's generation.
 struct alignas(32) MethodCacheEntry {
-    std::atomic<SEL> sel{nullptr};                 // stored last
-    std::atomic<const objc::Signature*> sig{nullptr};  // nullptr: the class does not answer sel
+    std::atomic<std::uint64_t> key{0};                 // stored last; 0: free
+    std::atomic<const objc::Signature*> sig{nullptr};  // nullptr: the class does not answer the selector
     std::atomic<objc::GenericImp> imp{nullptr};
     std::atomic<objc_method*> method{nullptr};
 };
+
+namespace objc::detail {
+
+// Selector records lie below 2^48 (the runtime checks as it makes them), which
+// leaves the key's top 16 bits to the signature's code.
+constexpr int kCodeShift = 48;
+constexpr std::uint64_t kSelectorBits = (std::uint64_t{1} << kCodeShift) - 1;
+
+constexpr std::uint64_t cacheKey(SEL sel, std::uint16_t code) {
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(sel)) | std::uint64_t{code} << kCodeShift;
+}
+inline SEL keySelector(std::uint64_t key) {
+    return reinterpret_cast<SEL>(static_cast<std::uintptr_t>(key & kSelectorBits));
+}
+// The key of an entry for `sel` answered with `sig` (nullptr: not answered).
+// Only an answered entry has a record, so a key with a code always has its method.
+inline std::uint64_t cacheKey(SEL sel, const objc::Signature* sig) { return cacheKey(sel, sig ? sig->code : 0); }
+
+// Whether an entry with `key` and record `entrySig` answers a probe for `sel`
+// with record `sig` (any record when nullptr).
+inline bool keyMatches(std::uint64_t key, const objc::Signature* entrySig, SEL sel, const objc::Signature* sig) {
+    if (!sig) return keySelector(key) == sel;
+    return key == cacheKey(sel, sig) && (sig->code || entrySig == sig);
+}
+
+}  // namespace objc::detail
 
 // The entries follow the header in the same allocation, so a probe needs no
 // load to find them; each entry sits within one cache line. A class without a
@@ -96,14 +125,15 @@ inline FoundEntry findEntry(const MethodCache* cache, SEL sel, const objc::Signa
     for (std::size_t probes = 0; probes <= static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry);
          ++probes, offset = MethodCache::next(offset, shape)) {
         const MethodCacheEntry& entry = cache->at(offset);
-        SEL s = entry.sel.load(std::memory_order_acquire);
-        if (s == sel && (!sig || entry.sig.load(std::memory_order_acquire) == sig)) {
-            FoundEntry e{true, entry.sig.load(std::memory_order_acquire), entry.imp.load(std::memory_order_acquire),
+        const std::uint64_t key = entry.key.load(std::memory_order_acquire);
+        if (!key) break;
+        const objc::Signature* entrySig = entry.sig.load(std::memory_order_acquire);
+        if (keyMatches(key, entrySig, sel, sig)) {
+            FoundEntry e{true, entrySig, entry.imp.load(std::memory_order_acquire),
                          entry.method.load(std::memory_order_acquire)};
             if (cache->shape.load(std::memory_order_relaxed) != shape) return {};
             return e;
         }
-        if (!s) break;
     }
     return {};
 }

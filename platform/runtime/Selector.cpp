@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -24,6 +26,11 @@ SEL sel_registerName(std::string_view name) {
     auto& byName = t.locked();
     if (auto it = byName.find(name); it != byName.end()) return it->second;
     auto* sel = new Selector{std::string(name)};
+    // A method cache keeps a signature's code above a selector's address.
+    if (reinterpret_cast<std::uintptr_t>(sel) >> objc::detail::kCodeShift) {
+        std::fprintf(stderr, "objc: selector record for %s lies above 2^48\n", sel->name.c_str());
+        std::abort();
+    }
     byName.emplace(sel->name, sel);
     return sel;
 }

@@ -82,39 +82,65 @@ R convertResult(ObjectRef&& r, SEL sel) {
 }
 
 // Out of line, in the runtime: the implementation of `sel` for `self` when the
-// cache has no entry keyed by `sel` and this signature record: the probe again
+// cache has no entry keyed by `sel` and this signature: the probe again
 // (another thread may have filled it since), then the method tables; raises
 // what a failed send raises.
 [[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
 
 // Out of line, beside the caller: the send when the entry where the probe
 // starts is not the one. Most often another selector has taken that place and
-// the entry is further on, so the whole probe comes before the runtime's slow path.
+// the entry is further on, so the whole probe comes before the runtime's slow
+// path; for a signature with a code it compares keys only, as the inline send does.
 template <class RN, class... A>
 [[gnu::noinline]] RN dispatchOn(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
-    const Signature& sig = ImpTraits<Fn>::signature();
-    FoundEntry e = findEntry(self->isa->methodCache(), sel, &sig);
-    GenericImp imp = e.found && e.method ? e.imp : impSlow(self, sel, sig);
-    return reinterpret_cast<Fn>(imp)(self, sel, a...);
+    constexpr const Signature& sig = ImpTraits<Fn>::signature();
+    const MethodCache* cache = self->isa->methodCache();
+    if constexpr (sig.code != 0) {
+        const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
+        const std::uint64_t want = cacheKey(sel, sig.code);
+        std::uint32_t offset = MethodCache::start(sel, shape);
+        for (std::uint32_t left = static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry) + 1; left;
+             --left, offset = MethodCache::next(offset, shape)) {
+            const MethodCacheEntry& entry = cache->at(offset);
+            const std::uint64_t key = entry.key.load(std::memory_order_acquire);
+            if (key == want) {
+                // An entry keyed by a signature always has its method (see cacheKey).
+                auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
+                if (cache->shape.load(std::memory_order_relaxed) == shape) return fn(self, sel, a...);
+                break;
+            }
+            if (!key) break;
+        }
+    } else {
+        FoundEntry e = findEntry(cache, sel, &sig);
+        if (e.found && e.method) return reinterpret_cast<Fn>(e.imp)(self, sel, a...);
+    }
+    return reinterpret_cast<Fn>(impSlow(self, sel, sig))(self, sel, a...);
 }
 
 // Calls the implementation of `sel` for `self`: the entry where the cache's
-// probe for `sel` starts, when it is keyed by `sel` and this very signature
-// record, and the call; the rest of the probe, and what a miss does, out of
-// line. The probe stores nothing (see MethodCache.h).
+// probe for `sel` starts, when it is keyed by `sel` and this signature, and the
+// call; the rest of the probe, and what a miss does, out of line. The probe
+// stores nothing (see MethodCache.h). Each miss branches away, so that a hit
+// runs straight through to its call.
 template <class RN, class... A>
 [[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
+    constexpr const Signature& sig = ImpTraits<Fn>::signature();
     const MethodCache* cache = self->isa->methodCache();
     const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
     const MethodCacheEntry& entry = cache->at(MethodCache::start(sel, shape));
-    if (entry.sel.load(std::memory_order_acquire) == sel &&
-        entry.sig.load(std::memory_order_acquire) == &ImpTraits<Fn>::signature()) [[likely]] {
-        auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
-        if (cache->shape.load(std::memory_order_relaxed) == shape) [[likely]] return fn(self, sel, a...);
+    if (__builtin_expect(entry.key.load(std::memory_order_acquire) != cacheKey(sel, sig.code), 0))
+        return dispatchOn<RN, A...>(self, sel, a...);
+    if constexpr (sig.code == 0) {
+        if (__builtin_expect(entry.sig.load(std::memory_order_acquire) != &sig, 0))
+            return dispatchOn<RN, A...>(self, sel, a...);
     }
-    return dispatchOn<RN, A...>(self, sel, a...);
+    auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
+    if (__builtin_expect(cache->shape.load(std::memory_order_relaxed) != shape, 0))
+        return dispatchOn<RN, A...>(self, sel, a...);
+    return fn(self, sel, a...);
 }
 
 // The method tables, walked under the runtime lock; what they find is cached.

@@ -10,6 +10,7 @@
 // and R is void, Ref<objc_object> or one of those value types.
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,9 @@ struct Signature {
     std::span<const Type> args;  // after self and _cmd
     // Calls `imp` (of this signature) with arguments already checked against `args`.
     Value (*invoke)(GenericImp imp, id self, SEL cmd, std::span<const Value> args);
+    // The types packed in 16 bits, the same for every record of the same types;
+    // 0 when they do not fit (more than three arguments). See signatureCode.
+    std::uint16_t code;
 };
 
 class SignatureMismatch : public std::logic_error {
@@ -136,13 +140,36 @@ constexpr auto makeEncoding() {
     return out;
 }
 
+// A type's place in the closed set, from 1: 0 is left for "no more arguments".
+constexpr std::uint16_t typeCode(Type t) {
+    constexpr Type order[] = {Type::Void,   Type::Object, Type::Bool, Type::Long, Type::ULong,  Type::Double,
+                              Type::Sel,    Type::Point,  Type::Size, Type::Rect, Type::CString};
+    for (std::uint16_t i = 0; i < std::size(order); ++i)
+        if (order[i] == t) return static_cast<std::uint16_t>(i + 1);
+    return 0;
+}
+
+// The result's type code in the low 4 bits, then each argument's in the next
+// 4: one code per list of types, none of them 0. A method cache keys its
+// entries by selector and this code, so a send finds its entry with one compare.
+template <class R, class... A>
+constexpr std::uint16_t signatureCode() {
+    if constexpr (sizeof...(A) > 3) {
+        return 0;
+    } else {
+        unsigned code = typeCode(TypeOf<R>::value), shift = 4;
+        ((code |= unsigned{typeCode(TypeOf<A>::value)} << shift, shift += 4), ...);
+        return static_cast<std::uint16_t>(code);
+    }
+}
+
 // Constant-initialised, so a send compares signature addresses without a guard.
 template <class R, class... A>
 struct SignatureHolder {
     static constexpr Type argTypes[sizeof...(A) + 1] = {TypeOf<A>::value..., Type::Void};
     static constexpr auto encoding = makeEncoding<R, A...>();
     static constexpr Signature value{encoding.data(), TypeOf<R>::value, std::span<const Type>(argTypes, sizeof...(A)),
-                                     &invokeTyped<R, A...>};
+                                     &invokeTyped<R, A...>, signatureCode<R, A...>()};
 };
 
 }  // namespace detail

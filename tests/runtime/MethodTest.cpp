@@ -1,3 +1,6 @@
+#include <functional>
+#include <set>
+
 #include "RuntimeTestSupport.h"
 
 using objc::ObjectRef;
@@ -10,6 +13,7 @@ void oneObject(id self, SEL, id value) { object_setIvarNamed(self, "_value", val
 ObjectRef getter(id self, SEL) { return object_getIvarNamed(self, "_value"); }
 long twice(id, SEL, long n) { return n * 2; }
 double half(id, SEL, double d) { return d / 2; }
+long sum4(id, SEL, long a, long b, long c, long d) { return a + b + c + d; }
 CGRect inset(id, SEL, CGRect r, double by) {
     return {{r.origin.x + by, r.origin.y + by}, {r.size.width - 2 * by, r.size.height - 2 * by}};
 }
@@ -20,6 +24,7 @@ Class makeClass() {
         .method("twice:", &twice)
         .method("half:", &half)
         .method("inset:by:", &inset)
+        .method("sum:and:and:and:", &sum4)
         .build();
 }
 
@@ -76,6 +81,55 @@ TEST(Methods, SendingChecksTheSignature) {
     EXPECT_THROW(send(obj, SEL_("noSuchMessage")), UnrecognizedSelector);
 }
 
+// A method cache keys each entry by selector and signature: a send of other
+// types must not be answered by an entry a matching send filled, whether the
+// signature is short enough for a packed code or long enough to be compared by
+// its record.
+TEST(Methods, AWarmCacheStillChecksTheSignature) {
+    ObjectRef obj = objc::makeObject(makeClass());
+    SEL sum = SEL_("sum:and:and:and:");
+    for (int warm = 0; warm < 2; ++warm) {
+        EXPECT_EQ(send<long>(obj, SEL_("twice:"), 21), 42);
+        EXPECT_DOUBLE_EQ(send<double>(obj, SEL_("half:"), 3.0), 1.5);
+        EXPECT_EQ(send<long>(obj, sum, 1, 2, 3, 4), 10);
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+    };
+    const Case wrong[] = {
+        {"short, another result", [&] { send<double>(obj, SEL_("twice:"), 21); }},
+        {"short, another argument", [&] { send<long>(obj, SEL_("twice:"), 2.0); }},
+        {"short, one argument more", [&] { send<long>(obj, SEL_("twice:"), 2, 3); }},
+        {"short, no result", [&] { send(obj, SEL_("half:"), 3.0); }},
+        {"long, another result", [&] { send<double>(obj, sum, 1, 2, 3, 4); }},
+        {"long, another argument", [&] { send<long>(obj, sum, 1, 2, 3, 4.0); }},
+        {"long, one argument less", [&] { send<long>(obj, sum, 1, 2, 3); }},
+    };
+    for (const Case& c : wrong) {
+        for (int again = 0; again < 2; ++again) EXPECT_THROW(c.send(), objc::SignatureMismatch) << c.what;
+    }
+    EXPECT_EQ(send<long>(obj, SEL_("twice:"), 5), 10) << "the right send still finds its entry";
+    EXPECT_EQ(send<long>(obj, sum, 4, 3, 2, 1), 10);
+}
+
+TEST(Methods, EachListOfTypesHasItsOwnCacheCode) {
+    using objc::signatureOf;
+    const std::uint16_t codes[] = {
+        signatureOf<void>().code,         signatureOf<long>().code,         signatureOf<void, long>().code,
+        signatureOf<long, long>().code,   signatureOf<long, double>().code, signatureOf<double, long>().code,
+        signatureOf<void, id>().code,     signatureOf<objc::ObjectRef>().code,         signatureOf<void, long, long>().code,
+        signatureOf<void, long, long, long>().code, signatureOf<bool, SEL>().code, signatureOf<CGRect, CGRect, double>().code,
+    };
+    std::set<std::uint16_t> distinct;
+    for (std::uint16_t code : codes) {
+        EXPECT_NE(code, 0);
+        distinct.insert(code);
+    }
+    EXPECT_EQ(distinct.size(), std::size(codes));
+    EXPECT_EQ((signatureOf<void, long, long, long, long>().code), 0) << "four arguments do not fit a code";
+}
+
 TEST(Methods, SendingToNothingGivesZeroValues) {
     id nothing = nullptr;
     EXPECT_EQ(send<long>(nothing, SEL_("twice:"), 4), 0);
@@ -119,7 +173,7 @@ TEST(Methods, ReflectionListsOwnMethodsWithSignatures) {
     Class cls = makeClass();
     std::vector<std::string> seen;
     for (Method m : class_copyMethodList(cls)) seen.push_back(std::string(sel_getName(m->sel)) + " " + method_getTypeEncoding(m));
-    EXPECT_EQ(seen, (std::vector<std::string>{"half: d@:d", "inset:by: {CGRect={CGPoint=dd}{CGSize=dd}}@:{CGRect={CGPoint=dd}{CGSize=dd}}d", "twice: q@:q"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"half: d@:d", "inset:by: {CGRect={CGPoint=dd}{CGSize=dd}}@:{CGRect={CGPoint=dd}{CGSize=dd}}d", "sum:and:and:and: q@:qqqq", "twice: q@:q"}));
 }
 
 }  // namespace
