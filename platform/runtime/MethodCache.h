@@ -48,7 +48,7 @@ namespace objc::detail {
 constexpr int kCodeShift = 48;
 constexpr std::uint64_t kSelectorBits = (std::uint64_t{1} << kCodeShift) - 1;
 
-constexpr std::uint64_t cacheKey(SEL sel, std::uint16_t code) {
+inline std::uint64_t cacheKey(SEL sel, std::uint16_t code) {
     return std::uint64_t(reinterpret_cast<std::uintptr_t>(sel)) | std::uint64_t{code} << kCodeShift;
 }
 inline SEL keySelector(std::uint64_t key) {
