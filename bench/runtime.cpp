@@ -15,18 +15,22 @@ long value(id, SEL, long x) { return x + 1; }
 long (*original)(id, SEL, long) = nullptr;
 long passThrough(id self, SEL cmd, long x) { return original(self, cmd, x); }
 
+// A class of its own answering value:, hooked by a pass-through or not.
+Class freshClass(bool hooked) {
+    static int made = 0;
+    Class c = objc::ClassBuilder("BenchPlaced" + std::to_string(made++), "NSObject").method("value:", &value).build();
+    if (hooked) MSHookMessageEx(c, SEL_("value:"), &passThrough, &original);
+    return c;
+}
+
 // Classes are defined once per process: a run may repeat each benchmark.
 Class plainClass() {
-    static Class cls = objc::ClassBuilder("BenchPlain", "NSObject").method("value:", &value).build();
+    static Class cls = freshClass(false);
     return cls;
 }
 
 Class hookedClass() {
-    static Class cls = [] {
-        Class c = objc::ClassBuilder("BenchHooked", "NSObject").method("value:", &value).build();
-        MSHookMessageEx(c, SEL_("value:"), &passThrough, &original);
-        return c;
-    }();
+    static Class cls = freshClass(true);
     return cls;
 }
 
@@ -61,13 +65,6 @@ struct Placement {
     std::vector<char> gap;
     explicit Placement(std::size_t seed) : gap(std::size_t{64} + (seed * 2654435761u) % 8192) {}
 };
-
-Class freshClass(bool hooked) {
-    static int made = 0;
-    Class c = objc::ClassBuilder("BenchPlaced" + std::to_string(made++), "NSObject").method("value:", &value).build();
-    if (hooked) MSHookMessageEx(c, SEL_("value:"), &passThrough, &original);
-    return c;
-}
 
 std::size_t repetition() {
     static std::size_t count = 0;

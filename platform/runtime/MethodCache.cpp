@@ -34,14 +34,8 @@ void forEachEntry(MethodCache& cache, F f) {
 
 // Whether `cache` holds the very entry (`sel`, `sig`) would make.
 bool holdsKey(const MethodCache& cache, SEL sel, const Signature* sig) {
-    const std::uint64_t shape = cache.shape.load(std::memory_order_relaxed);
-    const std::uint64_t want = detail::cacheKey(sel, sig);
-    for (std::uint32_t offset = MethodCache::start(sel, shape);; offset = MethodCache::next(offset, shape)) {
-        const MethodCacheEntry& e = cache.at(offset);
-        const std::uint64_t key = e.key.load(std::memory_order_relaxed);
-        if (!key) return false;
-        if (key == want && (!sig || sig->code || e.sig.load(std::memory_order_relaxed) == sig)) return true;
-    }
+    return detail::probe(&cache, sel, cache.shape.load(std::memory_order_relaxed),
+                         [&](std::uint64_t key, const MethodCacheEntry& e) { return detail::isEntryFor(key, e, sel, sig); });
 }
 
 // Fills the first free entry of `sel`'s probe; the caller counts it.

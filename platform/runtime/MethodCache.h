@@ -58,13 +58,6 @@ inline SEL keySelector(std::uint64_t key) {
 // Only an answered entry has a record, so a key with a code always has its method.
 inline std::uint64_t cacheKey(SEL sel, const objc::Signature* sig) { return cacheKey(sel, sig ? sig->code : 0); }
 
-// Whether an entry with `key` and record `entrySig` answers a probe for `sel`
-// with record `sig` (any record when nullptr).
-inline bool keyMatches(std::uint64_t key, const objc::Signature* entrySig, SEL sel, const objc::Signature* sig) {
-    if (!sig) return keySelector(key) == sel;
-    return key == cacheKey(sel, sig) && (sig->code || entrySig == sig);
-}
-
 }  // namespace objc::detail
 
 // The entries follow the header in the same allocation, so a probe needs no
@@ -116,26 +109,41 @@ struct FoundEntry {
     objc_method* method = nullptr;
 };
 
-// The first entry for `sel` in `cache` keyed by signature record `sig` (any
-// when nullptr), copied out, or nothing. The copy is checked against the
+// Walks the probe for `sel` in `cache` (its shape read once, as `shape`) to the
+// first entry `match(key, entry)` accepts; a free entry ends it.
+template <class Match>
+const MethodCacheEntry* probe(const MethodCache* cache, SEL sel, std::uint64_t shape, Match match) {
+    std::uint32_t offset = MethodCache::start(sel, shape);
+    for (std::uint32_t left = static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry) + 1; left;
+         --left, offset = MethodCache::next(offset, shape)) {
+        const MethodCacheEntry& entry = cache->at(offset);
+        const std::uint64_t key = entry.key.load(std::memory_order_acquire);
+        if (!key) return nullptr;
+        if (match(key, entry)) return &entry;
+    }
+    return nullptr;
+}
+
+// Whether the entry with `key` is the one for `sel` sent with `sig` (nullptr:
+// the one saying the class does not answer `sel`): its key, and where the
+// key holds no code, its record too.
+inline bool isEntryFor(std::uint64_t key, const MethodCacheEntry& entry, SEL sel, const objc::Signature* sig) {
+    return key == cacheKey(sel, sig) && ((sig && sig->code) || entry.sig.load(std::memory_order_acquire) == sig);
+}
+
+// The first entry for `sel` in `cache` for signature `sig` (any entry for
+// `sel` when nullptr), copied out, or nothing. The copy is checked against the
 // table's generation, so it is a consistent view of some moment during the call.
 inline FoundEntry findEntry(const MethodCache* cache, SEL sel, const objc::Signature* sig = nullptr) {
     const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
-    std::uint32_t offset = MethodCache::start(sel, shape);
-    for (std::size_t probes = 0; probes <= static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry);
-         ++probes, offset = MethodCache::next(offset, shape)) {
-        const MethodCacheEntry& entry = cache->at(offset);
-        const std::uint64_t key = entry.key.load(std::memory_order_acquire);
-        if (!key) break;
-        const objc::Signature* entrySig = entry.sig.load(std::memory_order_acquire);
-        if (keyMatches(key, entrySig, sel, sig)) {
-            FoundEntry e{true, entrySig, entry.imp.load(std::memory_order_acquire),
-                         entry.method.load(std::memory_order_acquire)};
-            if (cache->shape.load(std::memory_order_relaxed) != shape) return {};
-            return e;
-        }
-    }
-    return {};
+    const MethodCacheEntry* entry = probe(cache, sel, shape, [&](std::uint64_t key, const MethodCacheEntry& e) {
+        return sig ? isEntryFor(key, e, sel, sig) : keySelector(key) == sel;
+    });
+    if (!entry) return {};
+    FoundEntry found{true, entry->sig.load(std::memory_order_acquire), entry->imp.load(std::memory_order_acquire),
+                     entry->method.load(std::memory_order_acquire)};
+    if (cache->shape.load(std::memory_order_relaxed) != shape) return {};
+    return found;
 }
 
 }  // namespace objc::detail

@@ -99,18 +99,11 @@ template <class RN, class... A>
     if constexpr (sig.code != 0) {
         const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
         const std::uint64_t want = cacheKey(sel, sig.code);
-        std::uint32_t offset = MethodCache::start(sel, shape);
-        for (std::uint32_t left = static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry) + 1; left;
-             --left, offset = MethodCache::next(offset, shape)) {
-            const MethodCacheEntry& entry = cache->at(offset);
-            const std::uint64_t key = entry.key.load(std::memory_order_acquire);
-            if (key == want) {
-                // An entry keyed by a signature always has its method (see cacheKey).
-                auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
-                if (cache->shape.load(std::memory_order_relaxed) == shape) return fn(self, sel, a...);
-                break;
-            }
-            if (!key) break;
+        // An entry keyed by a signature always has its method (see cacheKey).
+        if (const MethodCacheEntry* entry =
+                probe(cache, sel, shape, [want](std::uint64_t key, const MethodCacheEntry&) { return key == want; })) {
+            auto fn = reinterpret_cast<Fn>(entry->imp.load(std::memory_order_acquire));
+            if (cache->shape.load(std::memory_order_relaxed) == shape) return fn(self, sel, a...);
         }
     } else {
         FoundEntry e = findEntry(cache, sel, &sig);

@@ -129,10 +129,7 @@ void UIView::addSubview(UIView* view) {
     subviews_.push_back(keep);
     view->superview_ = this;
     view->engine_.reset();  // its tree joins this one
-    UIView* top = root();
-    if (top->engine_ && top->engine_->includes(this)) top->engine_->addSubtree(view);
-    else top->engine_.reset();
-    if (auto* w = hostWindow(top)) scheduleLayout(w);
+    changeLayoutEngine([&](uikit::LayoutEngine& engine) { engine.addSubtree(view); });
     view->needsLayout_ = true;
     setNeedsLayout();
     auto* ownWindow = dynamic_cast<UIWindow*>(this);
@@ -150,7 +147,6 @@ void UIView::insertSubview(UIView* view, long index) {
 void UIView::removeFromSuperview() {
     objc::Ref<UIView> keep(this);  // the superview may hold the last reference
     if (auto parent = superview_.lock()) {
-        UIView* top = parent->root();
         // Constraints between the leaving tree and the rest leave with it.
         for (auto a = parent; a; a = a->superview_.lock()) {
             auto installed = a->constraints_;
@@ -165,9 +161,7 @@ void UIView::removeFromSuperview() {
             }
         }
         // The engine of the tree it leaves drops what it knew of it.
-        if (top->engine_ && top->engine_->includes(this)) top->engine_->removeSubtree(this);
-        else top->engine_.reset();
-        if (auto* w = hostWindow(top)) scheduleLayout(w);
+        changeLayoutEngine([&](uikit::LayoutEngine& engine) { engine.removeSubtree(this); });
         std::erase_if(parent->subviews_, [&](auto& v) { return v.get() == this; });
         parent->setNeedsLayout();
     }
@@ -231,7 +225,7 @@ void UIView::setLayoutMargins(UIEdgeInsets margins) {
 UILayoutGuide* UIView::layoutMarginsGuide() {
     if (!marginsGuide_) {
         marginsGuide_ = UILayoutGuide::make(this, UILayoutGuide::Kind::Margins);
-        guideMade(marginsGuide_.get());
+        changeLayoutEngine([&](uikit::LayoutEngine& engine) { engine.guideAdded(this, marginsGuide_.get()); });
     }
     return marginsGuide_.get();
 }
@@ -239,7 +233,7 @@ UILayoutGuide* UIView::layoutMarginsGuide() {
 UILayoutGuide* UIView::safeAreaLayoutGuide() {
     if (!safeAreaGuide_) {
         safeAreaGuide_ = UILayoutGuide::make(this, UILayoutGuide::Kind::SafeArea);
-        guideMade(safeAreaGuide_.get());
+        changeLayoutEngine([&](uikit::LayoutEngine& engine) { engine.guideAdded(this, safeAreaGuide_.get()); });
     }
     return safeAreaGuide_.get();
 }
@@ -248,14 +242,7 @@ void UIView::addLayoutGuide(UILayoutGuide* guide) {
     if (!guide) return;
     guide->owningView = this;
     layoutGuides_.emplace_back(guide);
-    guideMade(guide);
-}
-
-void UIView::guideMade(UILayoutGuide* guide) {
-    UIView* top = root();
-    if (top->engine_ && top->engine_->includes(this)) top->engine_->guideAdded(this, guide);
-    else top->engine_.reset();
-    if (auto* w = hostWindow(top)) scheduleLayout(w);
+    changeLayoutEngine([&](uikit::LayoutEngine& engine) { engine.guideAdded(this, guide); });
 }
 
 void UIView::setBounds(CGRect newBounds) {
@@ -341,6 +328,13 @@ void UIView::applySolvedFrames() {
 void UIView::invalidateLayoutEngine() {
     UIView* top = root();
     top->engine_.reset();
+    if (auto* w = hostWindow(top)) scheduleLayout(w);
+}
+
+void UIView::changeLayoutEngine(const std::function<void(uikit::LayoutEngine&)>& change) {
+    UIView* top = root();
+    if (top->engine_ && top->engine_->includes(this)) change(*top->engine_);
+    else top->engine_.reset();
     if (auto* w = hostWindow(top)) scheduleLayout(w);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/uikit/layout/LayoutItem.h"
 #include "platform/uikit/layout/Autoresizing.h"
 #include "platform/uikit/layout/LayoutItem.h"
 #include "platform/runtime/Runtime.h"
@@ -147,8 +147,10 @@ protected:
 private:
     static int axisIndex(long axis) { return axis == 1 ? 1 : 0; }
     void moveToWindow(UIWindow* newWindow);
-    // A guide of this view was made: the tree's engine learns of it.
-    void guideMade(UILayoutGuide* guide);
+    // A change at this view that the tree's engine can take in place when it
+    // knows this view; otherwise the engine is built anew. Either way the
+    // window is asked for a layout pass.
+    void changeLayoutEngine(const std::function<void(uikit::LayoutEngine&)>& change);
     void resizeSubviews(CGSize oldSize);
     // The tree's engine, built when the tree first needs one, with what changed solved.
     uikit::LayoutEngine* solvedEngine();
