@@ -95,48 +95,48 @@ void BM_HookedOverCachedSend(benchmark::State& state) {
 }
 BENCHMARK(BM_HookedOverCachedSend);
 
-// First sends: many classes under one root whose caches are all dropped
-// between batches, each batch sending once to an instance of every class.
-constexpr int kUncachedClasses = 256;
-
-struct UncachedFamily {
-    Class root;
-    std::vector<objc::ObjectRef> instances;
-};
-
-long ping(id, SEL) { return 0; }
-long (*originalPing)(id, SEL) = nullptr;
-
-const UncachedFamily& uncachedFamily() {
-    static const UncachedFamily family = [] {
-        UncachedFamily f;
-        f.root = objc::ClassBuilder("BenchUncachedRoot", "NSObject").method("ping", &ping).build();
-        for (int i = 0; i < kUncachedClasses; ++i) {
-            Class c = objc::ClassBuilder("BenchUncached" + std::to_string(i), f.root).method("value:", &value).build();
-            f.instances.push_back(objc::makeObject(c));
-        }
-        return f;
-    }();
-    return family;
-}
-
-void BM_UncachedSend(benchmark::State& state) {
-    const UncachedFamily& family = uncachedFamily();
+// The same pass-through in plain C++: a call through a function pointer to
+// value:'s implementation against one to the pass-through, which calls on
+// through its slot. A hooked send's replacement does this much more than the
+// send itself, so this ratio is the floor of the one above.
+void BM_PassThroughOverPointerCall(benchmark::State& state) {
+    original = &value;
+    long (*direct)(id, SEL, long) = &value;
+    long (*through)(id, SEL, long) = &passThrough;
+    benchmark::DoNotOptimize(direct);
+    benchmark::DoNotOptimize(through);
     SEL sel = SEL_("value:");
     long x = 0;
+    pairedBatches(
+        state, [&] { benchmark::DoNotOptimize(x = direct(nullptr, sel, x)); },
+        [&] { benchmark::DoNotOptimize(x = through(nullptr, sel, x)); });
+}
+BENCHMARK(BM_PassThroughOverPointerCall);
+
+// First sends: a batch of classes made afresh (not timed), each sent value:
+// once. A change to a method only brings its own entries up to date, so only
+// a class that has never been sent a message starts without a cache.
+constexpr int kUncachedClasses = 64;
+
+void BM_UncachedSend(benchmark::State& state) {
+    static int made = 0;
+    SEL sel = SEL_("value:");
+    long x = 0;
+    std::vector<objc::ObjectRef> instances;
     for (auto _ : state) {
-        // Hooking the root's method drops the caches of the root and every class below it.
-        MSHookMessageEx(family.root, SEL_("ping"), &ping, &originalPing);
+        instances.clear();
+        for (int i = 0; i < kUncachedClasses; ++i)
+            instances.push_back(objc::makeObject(
+                objc::ClassBuilder("BenchUncached" + std::to_string(made++), "NSObject").method("value:", &value).build()));
         auto start = std::chrono::steady_clock::now();
-        for (const objc::ObjectRef& obj : family.instances)
-            benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x));
+        for (const objc::ObjectRef& obj : instances) benchmark::DoNotOptimize(x = objc::send<long>(obj.get(), sel, x));
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         // Reported per send, comparable with the other figures (hence a fixed
         // number of batches: the per-send time would make the run far too long).
         state.SetIterationTime(elapsed.count() / kUncachedClasses);
     }
 }
-BENCHMARK(BM_UncachedSend)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_UncachedSend)->UseManualTime()->Iterations(100);
 
 }  // namespace
 

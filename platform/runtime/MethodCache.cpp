@@ -34,15 +34,14 @@ void forEachEntry(MethodCache& cache, F f) {
 
 // Whether `cache` holds the very entry (`sel`, `sig`) would make.
 bool holdsKey(const MethodCache& cache, SEL sel, const Signature* sig) {
-    return detail::probe(&cache, sel, cache.shape.load(std::memory_order_relaxed),
+    return detail::probe(&cache, sel,
                          [&](std::uint64_t key, const MethodCacheEntry& e) { return detail::isEntryFor(key, e, sel, sig); });
 }
 
 // Fills the first free entry of `sel`'s probe; the caller counts it.
 void insertEntry(MethodCache* cache, SEL sel, const Signature* sig, Method m) {
-    const std::uint64_t shape = cache->shape.load(std::memory_order_relaxed);
-    std::uint32_t offset = MethodCache::start(sel, shape);
-    while (cache->at(offset).key.load(std::memory_order_relaxed)) offset = MethodCache::next(offset, shape);
+    std::uint32_t offset = cache->start(sel);
+    while (cache->at(offset).key.load(std::memory_order_relaxed)) offset = cache->next(offset);
     MethodCacheEntry& e = cache->at(offset);
     e.method.store(m, std::memory_order_release);
     e.sig.store(sig, std::memory_order_release);
@@ -75,7 +74,8 @@ void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
     used = 0;
     if (cache)
         forEachEntry(*cache, [&](const MethodCacheEntry& old) {
-            if (std::uint64_t key = old.key.load(std::memory_order_relaxed)) {
+            // Retired entries stay behind; the new table has room for them again.
+            if (std::uint64_t key = old.key.load(std::memory_order_relaxed); key && key != detail::kRetiredKey) {
                 insertEntry(grown, detail::keySelector(key), old.sig.load(std::memory_order_relaxed),
                             old.method.load(std::memory_order_relaxed));
                 ++used;
@@ -88,20 +88,25 @@ void cacheLocked(Class cls, SEL sel, const Signature* sig, Method m) {
     if (cache) data.outgrownCachesLocked().push_back(cache);
 }
 
-void flushCachesLocked(Class cls) {
+void refreshCachesLocked(Class cls, SEL sel) {
     assertRuntimeLocked("a class's method cache");
-    ClassData& data = cls->data();
-    std::size_t& used = data.cacheUsedLocked();
     const MethodCache* current = cls->methodCache();
     if (current != MethodCache::none()) {
-        auto* cache = const_cast<MethodCache*>(current);
-        forEachEntry(*cache, [](MethodCacheEntry& e) { e.key.store(0, std::memory_order_release); });
-        used = 0;
-        // After the entries: a probe that read the old generation and then reads
-        // anything stored from now on also reads the new generation.
-        cache->shape.fetch_add(MethodCache::kGeneration, std::memory_order_release);
+        Method now = findInChainLocked(cls, sel);
+        forEachEntry(*const_cast<MethodCache*>(current), [&](MethodCacheEntry& e) {
+            const std::uint64_t key = e.key.load(std::memory_order_relaxed);
+            if (!key || key == detail::kRetiredKey || detail::keySelector(key) != sel) return;
+            const Signature* sig = e.sig.load(std::memory_order_relaxed);
+            if (sig && now && sameSignature(*now->sig, *sig)) {
+                e.method.store(now, std::memory_order_release);
+                e.imp.store(now->imp.load(std::memory_order_acquire), std::memory_order_release);
+            } else {
+                // Its key stays taken: a send that read it may still call what the entry held.
+                e.key.store(detail::kRetiredKey, std::memory_order_release);
+            }
+        });
     }
-    for (Class sub : data.subclassesLocked()) flushCachesLocked(sub);
+    for (Class sub : cls->data().subclassesLocked()) refreshCachesLocked(sub, sel);
 }
 
 }  // namespace objc::internal

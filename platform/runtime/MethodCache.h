@@ -3,14 +3,17 @@
 // Per-class method caches: open-addressed tables probed without a lock and
 // without a store.
 //
-// A table is filled in place under the runtime lock (an entry's parts are
-// stored before its selector). A send reads the table's generation before and
-// after its probe: when the class's methods change, its table is emptied in
-// place under a new generation, so a probe that raced with the change sees it
-// and takes the slow path. A table that grows is replaced by one twice its
-// size; the smaller one is kept with the class for good (a send may still be
-// reading it, and nothing ever writes it again), which bounds what is kept to
-// the size of the class's own table.
+// A table is filled under the runtime lock (an entry's parts are stored before
+// its key) and an entry, once keyed, is never given to another selector or
+// signature: a send may hold it between reading its key and calling its
+// implementation. When a class's method for a selector changes, that
+// selector's entries in the class's table and those of its subclasses are
+// brought up to date in place: a new implementation of the same signature
+// replaces the old one (a send racing with the change calls one or the
+// other), and an entry that no longer holds is retired, its key set to one no
+// send looks for. A table that grows is replaced by one twice its size; the
+// smaller one is kept with the class for good (a send may still be reading
+// it), which bounds what is kept to the size of the class's own table.
 //
 // How full a table is belongs to its class's record (ClassLayout.h), under the
 // runtime lock; a table holds only what a probe reads.
@@ -31,11 +34,11 @@
 
 struct objc_method;
 
-// Every part is atomic: a probe may read an entry while the table is emptied.
-// The writer stores with release, so a probe that reads a part written after a
-// change also reads the change's generation.
+// Every part is atomic: a probe may read an entry while it is brought up to
+// date. The writer stores with release: a probe that reads a new
+// implementation also sees what was written before it (a hook's slot).
 struct alignas(32) MethodCacheEntry {
-    std::atomic<std::uint64_t> key{0};                 // stored last; 0: free
+    std::atomic<std::uint64_t> key{0};                 // stored last; 0: free; kRetiredKey: retired
     std::atomic<const objc::Signature*> sig{nullptr};  // nullptr: the class does not answer the selector
     std::atomic<objc::GenericImp> imp{nullptr};
     std::atomic<objc_method*> method{nullptr};
@@ -47,9 +50,14 @@ namespace objc::detail {
 // leaves the key's top 16 bits to the signature's code.
 constexpr int kCodeShift = 48;
 constexpr std::uint64_t kSelectorBits = (std::uint64_t{1} << kCodeShift) - 1;
+// The key of a retired entry: no selector record lies at address 1, and it is
+// not the free key, so a probe goes on past it.
+constexpr std::uint64_t kRetiredKey = 1;
 
+// An add rather than an or (the same, as the parts do not overlap): a send
+// makes it with one instruction.
 inline std::uint64_t cacheKey(SEL sel, std::uint16_t code) {
-    return std::uint64_t(reinterpret_cast<std::uintptr_t>(sel)) | std::uint64_t{code} << kCodeShift;
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(sel)) + (std::uint64_t{code} << kCodeShift);
 }
 inline SEL keySelector(std::uint64_t key) {
     return reinterpret_cast<SEL>(static_cast<std::uintptr_t>(key & kSelectorBits));
@@ -67,29 +75,21 @@ struct alignas(32) MethodCache {
     static MethodCache* create(std::size_t capacity);
     static const MethodCache* none();
     constexpr explicit MethodCache(std::size_t capacity)
-        : shape((capacity - 1) * sizeof(MethodCacheEntry)) {}
+        : mask(static_cast<std::uint32_t>((capacity - 1) * sizeof(MethodCacheEntry))) {}
 
-    // One load gives a probe both what it needs to find an entry and what it
-    // checks afterwards: the low 32 bits are the mask of an entry's byte
-    // offset, the high 32 the generation, advanced each time the table is
-    // emptied (a probe would have to stall through 2^32 of them to be fooled).
-    std::atomic<std::uint64_t> shape;
+    // The mask of an entry's byte offset; fixed for the table's life.
+    const std::uint32_t mask;
 
-    static constexpr std::uint64_t kGeneration = std::uint64_t{1} << 32;
-
-    std::size_t capacity() const {
-        return (static_cast<std::uint32_t>(shape.load(std::memory_order_relaxed)) / sizeof(MethodCacheEntry)) + 1;
-    }
+    std::size_t capacity() const { return mask / sizeof(MethodCacheEntry) + 1; }
     // Where a probe for `sel` starts. Selectors are interned heap records made
     // at a fixed stride, so their low address bits repeat with it (every other
     // entry of a small table would be left unused); a multiply mixes them.
-    static std::uint32_t start(SEL sel, std::uint64_t shape) {
+    std::uint32_t start(SEL sel) const {
         constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
-        return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(sel) * kMix) >> 32) &
-               static_cast<std::uint32_t>(shape);
+        return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(sel) * kMix) >> 32) & mask;
     }
-    static std::uint32_t next(std::uint32_t offset, std::uint64_t shape) {
-        return (offset + static_cast<std::uint32_t>(sizeof(MethodCacheEntry))) & static_cast<std::uint32_t>(shape);
+    std::uint32_t next(std::uint32_t offset) const {
+        return (offset + static_cast<std::uint32_t>(sizeof(MethodCacheEntry))) & mask;
     }
     const MethodCacheEntry& at(std::uint32_t offset) const {
         return *reinterpret_cast<const MethodCacheEntry*>(reinterpret_cast<const char*>(this + 1) + offset);
@@ -109,13 +109,12 @@ struct FoundEntry {
     objc_method* method = nullptr;
 };
 
-// Walks the probe for `sel` in `cache` (its shape read once, as `shape`) to the
-// first entry `match(key, entry)` accepts; a free entry ends it.
+// Walks the probe for `sel` in `cache` to the first entry `match(key, entry)`
+// accepts; a free entry ends it.
 template <class Match>
-const MethodCacheEntry* probe(const MethodCache* cache, SEL sel, std::uint64_t shape, Match match) {
-    std::uint32_t offset = MethodCache::start(sel, shape);
-    for (std::uint32_t left = static_cast<std::uint32_t>(shape) / sizeof(MethodCacheEntry) + 1; left;
-         --left, offset = MethodCache::next(offset, shape)) {
+const MethodCacheEntry* probe(const MethodCache* cache, SEL sel, Match match) {
+    std::uint32_t offset = cache->start(sel);
+    for (std::size_t left = cache->capacity(); left; --left, offset = cache->next(offset)) {
         const MethodCacheEntry& entry = cache->at(offset);
         const std::uint64_t key = entry.key.load(std::memory_order_acquire);
         if (!key) return nullptr;
@@ -132,18 +131,15 @@ inline bool isEntryFor(std::uint64_t key, const MethodCacheEntry& entry, SEL sel
 }
 
 // The first entry for `sel` in `cache` for signature `sig` (any entry for
-// `sel` when nullptr), copied out, or nothing. The copy is checked against the
-// table's generation, so it is a consistent view of some moment during the call.
+// `sel` when nullptr), copied out, or nothing. While the entry is brought up
+// to date its method and implementation may come from either side of the change.
 inline FoundEntry findEntry(const MethodCache* cache, SEL sel, const objc::Signature* sig = nullptr) {
-    const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
-    const MethodCacheEntry* entry = probe(cache, sel, shape, [&](std::uint64_t key, const MethodCacheEntry& e) {
+    const MethodCacheEntry* entry = probe(cache, sel, [&](std::uint64_t key, const MethodCacheEntry& e) {
         return sig ? isEntryFor(key, e, sel, sig) : keySelector(key) == sel;
     });
     if (!entry) return {};
-    FoundEntry found{true, entry->sig.load(std::memory_order_acquire), entry->imp.load(std::memory_order_acquire),
-                     entry->method.load(std::memory_order_acquire)};
-    if (cache->shape.load(std::memory_order_relaxed) != shape) return {};
-    return found;
+    return {true, entry->sig.load(std::memory_order_acquire), entry->imp.load(std::memory_order_acquire),
+            entry->method.load(std::memory_order_acquire)};
 }
 
 }  // namespace objc::detail

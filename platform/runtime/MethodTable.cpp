@@ -10,13 +10,6 @@ using namespace objc::internal;
 
 namespace {
 
-Method findInChainLocked(Class cls, SEL sel) {
-    assertRuntimeLocked("a method table");
-    for (Class c = cls; c; c = c->data().superclass)
-        if (Method m = ownMethodLocked(c, sel)) return m;
-    return nullptr;
-}
-
 std::string describe(id self, SEL sel) {
     Class cls = object_getClass(self);
     bool isClass = class_isMetaClass(cls);
@@ -31,6 +24,13 @@ Method ownMethodLocked(Class cls, SEL sel) {
     assertRuntimeLocked("a class's method table");
     for (Method m : cls->data().methodsLocked())
         if (m->sel == sel) return m;
+    return nullptr;
+}
+
+Method findInChainLocked(Class cls, SEL sel) {
+    assertRuntimeLocked("a method table");
+    for (Class c = cls; c; c = c->data().superclass)
+        if (Method m = ownMethodLocked(c, sel)) return m;
     return nullptr;
 }
 
@@ -123,7 +123,7 @@ bool addMethod(Class cls, SEL sel, const Signature& sig, GenericImp imp, const c
     std::lock_guard guard(runtimeLock());
     if (ownMethodLocked(cls, sel)) return false;
     cls->data().methodsLocked().push_back(new objc_method{sel, &sig, {imp}});
-    flushCachesLocked(cls);
+    refreshCachesLocked(cls, sel);
     return true;
 }
 
@@ -159,7 +159,7 @@ void hookMessage(Class cls, SEL sel, const Signature& sig, GenericImp replacemen
         if (slot) *slot = up;
         cls->data().methodsLocked().push_back(new objc_method{sel, found->sig, {replacement}});
     }
-    flushCachesLocked(cls);
+    refreshCachesLocked(cls, sel);
 }
 
 void throwUnrecognized(id self, SEL sel) {

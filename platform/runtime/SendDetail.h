@@ -97,14 +97,11 @@ template <class RN, class... A>
     constexpr const Signature& sig = ImpTraits<Fn>::signature();
     const MethodCache* cache = self->isa->methodCache();
     if constexpr (sig.code != 0) {
-        const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
         const std::uint64_t want = cacheKey(sel, sig.code);
         // An entry keyed by a signature always has its method (see cacheKey).
         if (const MethodCacheEntry* entry =
-                probe(cache, sel, shape, [want](std::uint64_t key, const MethodCacheEntry&) { return key == want; })) {
-            auto fn = reinterpret_cast<Fn>(entry->imp.load(std::memory_order_acquire));
-            if (cache->shape.load(std::memory_order_relaxed) == shape) return fn(self, sel, a...);
-        }
+                probe(cache, sel, [want](std::uint64_t key, const MethodCacheEntry&) { return key == want; }))
+            return reinterpret_cast<Fn>(entry->imp.load(std::memory_order_acquire))(self, sel, a...);
     } else {
         FoundEntry e = findEntry(cache, sel, &sig);
         if (e.found && e.method) return reinterpret_cast<Fn>(e.imp)(self, sel, a...);
@@ -122,18 +119,14 @@ template <class RN, class... A>
     using Fn = RN (*)(id, SEL, A...);
     constexpr const Signature& sig = ImpTraits<Fn>::signature();
     const MethodCache* cache = self->isa->methodCache();
-    const std::uint64_t shape = cache->shape.load(std::memory_order_acquire);
-    const MethodCacheEntry& entry = cache->at(MethodCache::start(sel, shape));
+    const MethodCacheEntry& entry = cache->at(cache->start(sel));
     if (__builtin_expect(entry.key.load(std::memory_order_acquire) != cacheKey(sel, sig.code), 0))
         return dispatchOn<RN, A...>(self, sel, a...);
     if constexpr (sig.code == 0) {
         if (__builtin_expect(entry.sig.load(std::memory_order_acquire) != &sig, 0))
             return dispatchOn<RN, A...>(self, sel, a...);
     }
-    auto fn = reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire));
-    if (__builtin_expect(cache->shape.load(std::memory_order_relaxed) != shape, 0))
-        return dispatchOn<RN, A...>(self, sel, a...);
-    return fn(self, sel, a...);
+    return reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire))(self, sel, a...);
 }
 
 // The method tables, walked under the runtime lock; what they find is cached.

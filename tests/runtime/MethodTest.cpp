@@ -61,6 +61,33 @@ TEST(Methods, AddingToASuperclassReachesSubclassesWithWarmCaches) {
     EXPECT_NO_THROW(send(obj, SEL_("ping")));
 }
 
+// A subclass's own method replaces, in its warm cache, what it inherited: an
+// entry of the same types takes the new implementation, one of other types or
+// one saying the selector was not answered gives way.
+TEST(Methods, AMethodAddedBelowChangesWarmEntries) {
+    Class cls = makeClass();
+    Class sub = objc::ClassBuilder(uniqueName("SubThing"), cls).build();
+    ObjectRef obj = objc::makeObject(sub);
+    SEL sum = SEL_("sum:and:and:and:");
+    EXPECT_EQ(send<long>(obj, SEL_("twice:"), 2), 4);
+    EXPECT_DOUBLE_EQ(send<double>(obj, SEL_("half:"), 3.0), 1.5);
+    EXPECT_EQ(send<long>(obj, sum, 1, 2, 3, 4), 10);
+    EXPECT_FALSE(send<bool>(obj, SEL_("respondsToSelector:"), SEL_("ping")));
+
+    ASSERT_TRUE(class_addMethod(sub, SEL_("twice:"), +[](id, SEL, long n) -> long { return n * 3; }, "q@:q"));
+    ASSERT_TRUE(class_addMethod(sub, SEL_("half:"), +[](id, SEL, long n) -> long { return n / 2; }, "q@:q"));
+    ASSERT_TRUE(class_addMethod(sub, sum, +[](id, SEL, long a, long, long, long) -> double { return a; }, "d@:qqqq"));
+    ASSERT_TRUE(class_addMethod(sub, SEL_("ping"), &noArgs, "v@:"));
+
+    EXPECT_EQ(send<long>(obj, SEL_("twice:"), 2), 6) << "same types";
+    EXPECT_THROW(send<double>(obj, SEL_("half:"), 3.0), objc::SignatureMismatch) << "short, other types";
+    EXPECT_EQ(send<long>(obj, SEL_("half:"), 9), 4);
+    EXPECT_THROW(send<long>(obj, sum, 1, 2, 3, 4), objc::SignatureMismatch) << "long, other types";
+    EXPECT_DOUBLE_EQ(send<double>(obj, sum, 1, 2, 3, 4), 1.0);
+    EXPECT_TRUE(send<bool>(obj, SEL_("respondsToSelector:"), SEL_("ping"))) << "not answered before";
+    EXPECT_EQ(send<long>(objc::makeObject(cls), SEL_("twice:"), 2), 4) << "the superclass keeps its own";
+}
+
 TEST(Methods, SendingChecksTheSignature) {
     Class cls = makeClass();
     ObjectRef obj = objc::makeObject(cls);

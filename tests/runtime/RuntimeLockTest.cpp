@@ -58,7 +58,7 @@ TEST_F(RuntimeLockDeathTest, GuardedStateReachedWithoutTheLockAborts) {
         {"the class table", [] { objc::internal::classTableLocked(); }},
         {"a class's method table", [=] { objc::internal::ownMethodLocked(root, SEL_("init")); }},
         {"a class's method cache", [=] { objc::internal::cacheLocked(root, SEL_("init"), nullptr, nullptr); }},
-        {"a class's method cache", [=] { objc::internal::flushCachesLocked(root); }},
+        {"a class's method cache", [=] { objc::internal::refreshCachesLocked(root, SEL_("init")); }},
         {"a class's subclasses", [=] { root->data().subclassesLocked(); }},
     };
     for (const Case& c : cases) {
