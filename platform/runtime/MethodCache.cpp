@@ -8,7 +8,7 @@ MethodCache* MethodCache::create(std::size_t capacity) {
     void* memory = ::operator new(sizeof(MethodCache) + capacity * sizeof(MethodCacheEntry),
                                   std::align_val_t{alignof(MethodCache)});
     auto* cache = new (memory) MethodCache{capacity};
-    for (std::size_t i = 0; i < capacity; ++i) new (&cache->at(static_cast<std::uint32_t>(i * sizeof(MethodCacheEntry)))) MethodCacheEntry;
+    for (std::size_t i = 0; i < capacity; ++i) new (&cache->at(i * sizeof(MethodCacheEntry))) MethodCacheEntry;
     return cache;
 }
 
@@ -29,7 +29,7 @@ namespace {
 
 template <class F>
 void forEachEntry(MethodCache& cache, F f) {
-    for (std::size_t i = 0; i < cache.capacity(); ++i) f(cache.at(static_cast<std::uint32_t>(i * sizeof(MethodCacheEntry))));
+    for (std::size_t i = 0; i < cache.capacity(); ++i) f(cache.at(i * sizeof(MethodCacheEntry)));
 }
 
 // Whether `cache` holds the very entry (`sel`, `sig`) would make.
@@ -40,7 +40,7 @@ bool holdsKey(const MethodCache& cache, SEL sel, const Signature* sig) {
 
 // Fills the first free entry of `sel`'s probe; the caller counts it.
 void insertEntry(MethodCache* cache, SEL sel, const Signature* sig, Method m) {
-    std::uint32_t offset = cache->start(sel);
+    std::size_t offset = cache->start(sel);
     while (cache->at(offset).key.load(std::memory_order_relaxed)) offset = cache->next(offset);
     MethodCacheEntry& e = cache->at(offset);
     e.method.store(m, std::memory_order_release);

@@ -84,17 +84,15 @@ struct alignas(32) MethodCache {
     // Where a probe for `sel` starts. Selectors are interned heap records made
     // at a fixed stride, so their low address bits repeat with it (every other
     // entry of a small table would be left unused); a multiply mixes them.
-    std::uint32_t start(SEL sel) const {
+    std::size_t start(SEL sel) const {
         constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
-        return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(sel) * kMix) >> 32) & mask;
+        return ((reinterpret_cast<std::uintptr_t>(sel) * kMix) >> 32) & mask;
     }
-    std::uint32_t next(std::uint32_t offset) const {
-        return (offset + static_cast<std::uint32_t>(sizeof(MethodCacheEntry))) & mask;
-    }
-    const MethodCacheEntry& at(std::uint32_t offset) const {
+    std::size_t next(std::size_t offset) const { return (offset + sizeof(MethodCacheEntry)) & mask; }
+    const MethodCacheEntry& at(std::size_t offset) const {
         return *reinterpret_cast<const MethodCacheEntry*>(reinterpret_cast<const char*>(this + 1) + offset);
     }
-    MethodCacheEntry& at(std::uint32_t offset) {
+    MethodCacheEntry& at(std::size_t offset) {
         return *reinterpret_cast<MethodCacheEntry*>(reinterpret_cast<char*>(this + 1) + offset);
     }
 };
@@ -113,7 +111,7 @@ struct FoundEntry {
 // accepts; a free entry ends it.
 template <class Match>
 const MethodCacheEntry* probe(const MethodCache* cache, SEL sel, Match match) {
-    std::uint32_t offset = cache->start(sel);
+    std::size_t offset = cache->start(sel);
     for (std::size_t left = cache->capacity(); left; --left, offset = cache->next(offset)) {
         const MethodCacheEntry& entry = cache->at(offset);
         const std::uint64_t key = entry.key.load(std::memory_order_acquire);

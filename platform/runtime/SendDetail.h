@@ -87,10 +87,19 @@ R convertResult(ObjectRef&& r, SEL sel) {
 // what a failed send raises.
 [[gnu::noinline, gnu::cold]] GenericImp impSlow(id self, SEL sel, const Signature& want);
 
-// Out of line, beside the caller: the send when the entry where the probe
-// starts is not the one. Most often another selector has taken that place and
-// the entry is further on, so the whole probe comes before the runtime's slow
-// path; for a signature with a code it compares keys only, as the inline send does.
+// Out of line: the send through the runtime's slow path.
+template <class RN, class... A>
+[[gnu::noinline, gnu::cold]] RN dispatchSlow(id self, SEL sel, A... a) {
+    using Fn = RN (*)(id, SEL, A...);
+    return reinterpret_cast<Fn>(impSlow(self, sel, ImpTraits<Fn>::signature()))(self, sel, a...);
+}
+
+// Out of line, beside the caller: the send when neither of the first two
+// entries of the probe is the one. Most often other selectors have taken those
+// places and the entry is further on, so the whole probe comes before the
+// runtime's slow path; for a signature with a code it compares keys only, as
+// the inline send does. Both ways out are tail calls, so a hit here needs no
+// stack frame.
 template <class RN, class... A>
 [[gnu::noinline]] RN dispatchOn(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
@@ -106,27 +115,33 @@ template <class RN, class... A>
         FoundEntry e = findEntry(cache, sel, &sig);
         if (e.found && e.method) return reinterpret_cast<Fn>(e.imp)(self, sel, a...);
     }
-    return reinterpret_cast<Fn>(impSlow(self, sel, sig))(self, sel, a...);
+    return dispatchSlow<RN, A...>(self, sel, a...);
 }
 
 // Calls the implementation of `sel` for `self`: the entry where the cache's
-// probe for `sel` starts, when it is keyed by `sel` and this signature, and the
-// call; the rest of the probe, and what a miss does, out of line. The probe
-// stores nothing (see MethodCache.h). Each miss branches away, so that a hit
-// runs straight through to its call.
+// probe for `sel` starts, or the one after it (where a selector goes when
+// another took its place first), when it is keyed by `sel` and this
+// signature, and the call; the rest of the probe, and what a miss does, out
+// of line. The probe stores nothing (see MethodCache.h). Each miss branches
+// away, so that a hit on the first entry runs straight through to its call.
 template <class RN, class... A>
 [[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
     constexpr const Signature& sig = ImpTraits<Fn>::signature();
+    const std::uint64_t want = cacheKey(sel, sig.code);
     const MethodCache* cache = self->isa->methodCache();
-    const MethodCacheEntry& entry = cache->at(cache->start(sel));
-    if (__builtin_expect(entry.key.load(std::memory_order_acquire) != cacheKey(sel, sig.code), 0))
-        return dispatchOn<RN, A...>(self, sel, a...);
-    if constexpr (sig.code == 0) {
-        if (__builtin_expect(entry.sig.load(std::memory_order_acquire) != &sig, 0))
+    const std::size_t offset = cache->start(sel);
+    const MethodCacheEntry* entry = &cache->at(offset);
+    if (__builtin_expect(entry->key.load(std::memory_order_acquire) != want, 0)) {
+        entry = &cache->at(cache->next(offset));
+        if (__builtin_expect(entry->key.load(std::memory_order_acquire) != want, 0))
             return dispatchOn<RN, A...>(self, sel, a...);
     }
-    return reinterpret_cast<Fn>(entry.imp.load(std::memory_order_acquire))(self, sel, a...);
+    if constexpr (sig.code == 0) {
+        if (__builtin_expect(entry->sig.load(std::memory_order_acquire) != &sig, 0))
+            return dispatchOn<RN, A...>(self, sel, a...);
+    }
+    return reinterpret_cast<Fn>(entry->imp.load(std::memory_order_acquire))(self, sel, a...);
 }
 
 // The method tables, walked under the runtime lock; what they find is cached.

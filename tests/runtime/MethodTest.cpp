@@ -1,5 +1,7 @@
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "RuntimeTestSupport.h"
 
@@ -86,6 +88,23 @@ TEST(Methods, AMethodAddedBelowChangesWarmEntries) {
     EXPECT_DOUBLE_EQ(send<double>(obj, sum, 1, 2, 3, 4), 1.0);
     EXPECT_TRUE(send<bool>(obj, SEL_("respondsToSelector:"), SEL_("ping"))) << "not answered before";
     EXPECT_EQ(send<long>(objc::makeObject(cls), SEL_("twice:"), 2), 4) << "the superclass keeps its own";
+}
+
+template <int N> long answer(id, SEL) { return N; }
+
+// Many selectors in one class: wherever each lands in the probe (its first
+// entry, the next one, or further on), a warm send finds its own.
+TEST(Methods, EachSelectorFindsItsOwnEntryInAFullTable) {
+    constexpr int kSelectors = 96;
+    objc::ClassBuilder builder(uniqueName("Crowded"), "NSObject");
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (builder.method("answer" + std::to_string(N), &answer<N>), ...);
+    }(std::make_integer_sequence<int, kSelectors>());
+    ObjectRef obj = objc::makeObject(builder.build());
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kSelectors; ++i)
+            ASSERT_EQ(send<long>(obj, sel_registerName("answer" + std::to_string(i))), i) << "round " << round;
+    }
 }
 
 TEST(Methods, SendingChecksTheSignature) {
