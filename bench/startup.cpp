@@ -10,7 +10,8 @@
 // launching the host on a data folder kept between launches (as a user's
 // --data folder is), with the library and with --no-inject. Run with
 // --benchmark_enable_random_interleaving and repetitions, so that the two
-// alternate while the machine's load changes.
+// alternate while the machine's load changes; the paired benchmark alternates
+// them launch by launch, so that a change in load reaches both alike.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "HostLaunch.h"
+#include "PairedBatches.h"
 #include "LargeStartupConfiguration.h"
 
 extern char** environ;
@@ -84,11 +86,16 @@ bool runSimulator(const std::vector<std::string>& arguments) {
     return started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void simulatorLaunch(benchmark::State& state, bool inject) {
-    Setup& s = setup();
+std::vector<std::string> simulatorArguments(const Setup& s, bool inject) {
     std::vector<std::string> arguments = {VORL_BINARY_DIR "/bin/vorl-sim", "run", s.scenario.string(), "--data",
                                           s.simData.string()};
     if (!inject) arguments.push_back("--no-inject");
+    return arguments;
+}
+
+void simulatorLaunch(benchmark::State& state, bool inject) {
+    Setup& s = setup();
+    const std::vector<std::string> arguments = simulatorArguments(s, inject);
     for (auto _ : state) {
         state.PauseTiming();
         writeWhole(startupConfigurationPath(s.simData), s.bytes);
@@ -102,6 +109,18 @@ BENCHMARK(BM_SimLaunchAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 void BM_SimLaunchWithLibrary(benchmark::State& state) { simulatorLaunch(state, true); }
 BENCHMARK(BM_SimLaunchWithLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The two launches in turn, one at a time; the "ratio" counter is the figure.
+void BM_SimLaunchWithLibraryOverAlone(benchmark::State& state) {
+    Setup& s = setup();
+    const std::vector<std::string> alone = simulatorArguments(s, false), withLibrary = simulatorArguments(s, true);
+    bool failed = false;
+    pairedBatches(
+        state, [&] { failed |= !runSimulator(alone); }, [&] { failed |= !runSimulator(withLibrary); }, 1,
+        [&] { writeWhole(startupConfigurationPath(s.simData), s.bytes); });
+    if (failed) state.SkipWithError("vorl-sim failed");
+}
+BENCHMARK(BM_SimLaunchWithLibraryOverAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace
 
