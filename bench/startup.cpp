@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "HostLaunch.h"
-#include "PairedBatches.h"
 #include "LargeStartupConfiguration.h"
+#include "PairedBatches.h"
 
 extern char** environ;
 
