@@ -97,24 +97,17 @@ template <class RN, class... A>
 // Out of line, beside the caller: the send when neither of the first two
 // entries of the probe is the one. Most often other selectors have taken those
 // places and the entry is further on, so the whole probe comes before the
-// runtime's slow path; for a signature with a code it compares keys only, as
-// the inline send does. Both ways out are tail calls, so a hit here needs no
+// runtime's slow path. Both ways out are tail calls, so a hit here needs no
 // stack frame.
 template <class RN, class... A>
 [[gnu::noinline]] RN dispatchOn(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
-    constexpr const Signature& sig = ImpTraits<Fn>::signature();
-    const MethodCache* cache = self->isa->methodCache();
-    if constexpr (sig.code != 0) {
-        const std::uint64_t want = cacheKey(sel, sig.code);
-        // An entry keyed by a signature always has its method (see cacheKey).
-        if (const MethodCacheEntry* entry =
-                probe(cache, sel, [want](std::uint64_t key, const MethodCacheEntry&) { return key == want; }))
-            return reinterpret_cast<Fn>(entry->imp.load(std::memory_order_acquire))(self, sel, a...);
-    } else {
-        FoundEntry e = findEntry(cache, sel, &sig);
-        if (e.found && e.method) return reinterpret_cast<Fn>(e.imp)(self, sel, a...);
-    }
+    constexpr const Signature* sig = &ImpTraits<Fn>::signature();
+    // An entry for a signature always has its method (see cacheKey).
+    if (const MethodCacheEntry* entry =
+            probe(self->isa->methodCache(), sel,
+                  [sel](std::uint64_t key, const MethodCacheEntry& e) { return isEntryFor(key, e, sel, sig); }))
+        return reinterpret_cast<Fn>(entry->imp.load(std::memory_order_acquire))(self, sel, a...);
     return dispatchSlow<RN, A...>(self, sel, a...);
 }
 
@@ -123,7 +116,8 @@ template <class RN, class... A>
 // another took its place first), when it is keyed by `sel` and this
 // signature, and the call; the rest of the probe, and what a miss does, out
 // of line. The probe stores nothing (see MethodCache.h). Each miss branches
-// away, so that a hit on the first entry runs straight through to its call.
+// away, so that a hit on the first entry runs straight through to its call
+// (the compares are written out here: a test through a function loses that hint).
 template <class RN, class... A>
 [[gnu::always_inline]] inline RN dispatch(id self, SEL sel, A... a) {
     using Fn = RN (*)(id, SEL, A...);
